@@ -1,0 +1,26 @@
+#pragma once
+
+#include "inputs/config.h"
+#include "inputs/records.h"
+#include "workbook/workbook.h"
+
+namespace spotplan {
+
+// A group's value and the cell it came from, so that a value that is no number can be
+// reported with its cell when a channel needs it.
+struct BuyingValue {
+  Value value;
+  int row = 0;
+  int col = 0;
+};
+
+struct BuyingConditions {
+  InsertionMap<std::string, BuyingValue> npt_prices;
+  InsertionMap<std::string, BuyingValue> pt_prices;
+  InsertionMap<std::string, BuyingValue> scoefs;
+};
+
+// Reads the buying conditions of the campaign's month (1 to 12), keyed by TV group key.
+BuyingConditions extract_buying_conditions(const workbook::Sheet& ws, const Json& conf, int month);
+
+}  // namespace spotplan

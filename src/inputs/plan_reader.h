@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "inputs/config.h"
+#include "inputs/records.h"
+#include "workbook/workbook.h"
+
+namespace spotplan {
+
+struct ConfSheet {
+  const Json* layout = nullptr;      // the plan layout section of config.json
+  workbook::Sheet* sheet = nullptr;  // the channel's sheet of the workbook
+};
+
+// The channel's plan layout and sheet, or nothing after a warning that says why.
+std::optional<ConfSheet> get_conf_sheet(const std::string& tv_name, const Json& conf, workbook::Workbook& wb);
+
+// Column of the first cell (rows 1-1999, columns 1-199) equal to content in normalised form.
+std::optional<int> find_column_with_content(const workbook::Sheet& ws, std::string_view content);
+
+// The channel's show rows in sheet order; never empty (no show row ends the run).
+std::vector<ShowInfo> extract_tv_shows_info(const workbook::Sheet& ws, const std::string& tv, const Json& m_conf,
+                                            const BriefInfo& brief);
+
+// "20:30" gives 20.5; "None" gives nothing.
+std::optional<double> fixed_time_from_string(std::string_view text);
+
+}  // namespace spotplan

@@ -1,0 +1,94 @@
+#include "run/log.h"
+
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+
+namespace spotplan {
+namespace {
+
+std::string name_from_local_clock() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return fmt::format("log_{:%Y_%m_%d_%H_%M_%S}.txt", local);
+}
+
+// Fixed at program start, before main runs.
+std::string& current_log_file_name() {
+  static std::string name = name_from_local_clock();
+  return name;
+}
+[[maybe_unused]] const std::string& fixed_at_start = current_log_file_name();
+
+void write_line(std::FILE* stream, const std::string& message) {
+  std::fwrite(message.data(), 1, message.size(), stream);
+  std::fputc('\n', stream);
+  std::fflush(stream);
+}
+
+// Appends one line; a log file that cannot be written ends the run.
+void append_to_log_file(const std::string& message) {
+  std::FILE* file = std::fopen(current_log_file_name().c_str(), "a");
+  bool ok = file != nullptr;
+  int error = errno;
+  if (ok) {
+    ok = std::fwrite(message.data(), 1, message.size(), file) == message.size() && std::fputc('\n', file) != EOF;
+    error = errno;
+    ok = (std::fclose(file) == 0) && ok;
+  }
+  if (!ok) {
+    std::cout.flush();
+    write_line(stderr,
+               fmt::format("Error: cannot write the log file {}: {}", current_log_file_name(), std::strerror(error)));
+    throw RunAborted{};
+  }
+}
+
+}  // namespace
+
+const std::string& log_file_name() { return current_log_file_name(); }
+
+void set_log_file_name(const std::string& name) { current_log_file_name() = name; }
+
+void log_console_only(const std::string& message) {
+  std::cout << message << '\n';
+  std::cout.flush();
+}
+
+void log_file_only(const std::string& message) { append_to_log_file(message); }
+
+void log_all(const std::string& message) {
+  log_console_only(message);
+  log_file_only(message);
+}
+
+void log_warning(const std::string& message) { log_all("Warning: " + message); }
+
+void log_error(const std::string& message) {
+  log_all("Error: " + message);
+  throw RunAborted{};
+}
+
+void fail(const std::string& message) {
+  std::cout.flush();
+  const std::string line = "Error: " + message;
+  write_line(stderr, line);
+  append_to_log_file(line);
+  throw RunAborted{};
+}
+
+void fail_error_stream_only(const std::string& message) {
+  std::cout.flush();
+  write_line(stderr, message);
+  throw RunAborted{};
+}
+
+std::string sepline() { return std::string(35, '-'); }
+
+}  // namespace spotplan

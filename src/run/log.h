@@ -1,0 +1,34 @@
+// The run log: every message goes to the console, the run's log file, or both.
+#pragma once
+
+#include <string>
+
+namespace spotplan {
+
+// Thrown once a message that ends the run has been written; only main catches it and
+// turns it into exit status 1. Deliberately not a std::exception, so that no generic
+// handler can swallow it.
+struct RunAborted {
+  int exit_status = 1;
+};
+
+// "log_" + local start time "%Y_%m_%d_%H_%M_%S" + ".txt", fixed at program start.
+const std::string& log_file_name();
+// Tests point the log elsewhere; the program never calls this.
+void set_log_file_name(const std::string& name);
+
+void log_console_only(const std::string& message);
+void log_file_only(const std::string& message);
+void log_all(const std::string& message);
+void log_warning(const std::string& message);
+// Writes "Error: " + message to the console and the log file, then ends the run.
+[[noreturn]] void log_error(const std::string& message);
+// For failures that no planner message names (a missing file, a bad config.json member):
+// "Error: " + message on the error stream and in the log file, then ends the run.
+[[noreturn]] void fail(const std::string& message);
+// The message on the error stream only, nothing in the log file, then ends the run.
+[[noreturn]] void fail_error_stream_only(const std::string& message);
+
+std::string sepline();
+
+}  // namespace spotplan
