@@ -1,0 +1,62 @@
+// An in-memory worksheet for reader and writer tests that need no .xlsx file.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "workbook/workbook.h"
+
+namespace spotplan::testing {
+
+class MemorySheet : public workbook::Sheet {
+ public:
+  explicit MemorySheet(std::string name = "Sheet1", std::string file = "test.xlsx")
+      : name_(std::move(name)), file_(std::move(file)) {}
+
+  MemorySheet& set(int row, int col, Value value) {
+    cells_[{row, col}] = std::move(value);
+    if (row > last_row_) last_row_ = row;
+    return *this;
+  }
+  MemorySheet& hide_row(int row) {
+    hidden_.insert(row);
+    if (row > last_row_) last_row_ = row;
+    return *this;
+  }
+  MemorySheet& fill(int row, int col, std::string argb) {
+    fills_[{row, col}] = std::move(argb);
+    return *this;
+  }
+
+  const std::string& name() const override { return name_; }
+  const std::string& file_name() const override { return file_; }
+  Value cell(int row, int col) const override {
+    auto it = cells_.find({row, col});
+    return it == cells_.end() ? Value{} : it->second;
+  }
+  bool row_hidden(int row) const override { return hidden_.count(row) != 0; }
+  std::string fill_argb(int row, int col) const override {
+    auto it = fills_.find({row, col});
+    return it == fills_.end() ? "00000000" : it->second;
+  }
+  int last_row() const override { return last_row_; }
+  void set_text(int row, int col, std::string_view text) override {
+    if (text.empty()) {
+      cells_.erase({row, col});
+    } else {
+      set(row, col, std::string(text));
+    }
+  }
+
+ private:
+  std::string name_;
+  std::string file_;
+  std::map<std::pair<int, int>, Value> cells_;
+  std::set<int> hidden_;
+  std::map<std::pair<int, int>, std::string> fills_;
+  int last_row_ = 0;
+};
+
+}  // namespace spotplan::testing
