@@ -1,9 +1,115 @@
 #include "run/driver.h"
 
+#include <date/date.h>
+#include <fmt/format.h>
+
+#include "inputs/brief_reader.h"
+#include "inputs/buying_conditions_reader.h"
+#include "inputs/config.h"
+#include "inputs/plan_reader.h"
+#include "inputs/plan_writer.h"
+#include "placement/solve.h"
+#include "run/brief_checks.h"
+#include "run/file_copy.h"
 #include "run/log.h"
+#include "workbook/workbook.h"
 
 namespace spotplan {
+namespace {
 
-void run_driver() { fail("the run driver is not built yet"); }
+constexpr const char* config_file = "config.json";
+constexpr const char* brief_file = "brief.xlsx";
+constexpr const char* buying_conditions_file = "buying_conditions.xlsx";
+constexpr const char* plan_file = "plan.xlsx";
+constexpr const char* plan_out_file = "plan_out.xlsx";
+
+std::unique_ptr<workbook::Workbook> open_or_fail(const char* file, workbook::Mode mode) {
+  auto opened = workbook::open_workbook(file, mode);
+  if (!opened) fail(opened.error);
+  return std::move(opened.workbook);
+}
+
+BriefInfo read_brief(const Json& b_conf) {
+  auto wb = open_or_fail(brief_file, workbook::Mode::cached_values);
+  return extract_brief(wb->active_sheet(), b_conf);
+}
+
+BuyingConditions read_buying_conditions(const Json& conf, int month) {
+  auto wb = open_or_fail(buying_conditions_file, workbook::Mode::cached_values);
+  return extract_buying_conditions(wb->active_sheet(), conf, month);
+}
+
+void log_brief_block(const BriefInfo& brief, int year, int month) {
+  log_file_only(sepline());
+  log_file_only(dump(brief));
+  log_file_only(sepline());
+  log_file_only(fmt::format("Year\t{}", year));
+  log_file_only(fmt::format("Month\t{}", month));
+  log_file_only(sepline());
+}
+
+InsertionMap<std::string, std::vector<ShowInfo>> read_plans(const Json& conf, const BriefInfo& brief) {
+  InsertionMap<std::string, std::vector<ShowInfo>> tv_shows_info;
+  auto wb = open_or_fail(plan_file, workbook::Mode::cached_values);
+  for (const auto& [tv_name, tv] : brief.tvs_info) {
+    const auto found = get_conf_sheet(tv_name, conf, *wb);
+    if (!found) continue;
+    tv_shows_info[tv_name] = extract_tv_shows_info(*found->sheet, tv_name, *found->layout, brief);
+  }
+  return tv_shows_info;
+}
+
+}  // namespace
+
+void run_driver() {
+  // 1. The configuration, read whole before any workbook is opened.
+  const Json conf = read_config(config_file);
+  const Json& b_conf = require_object(conf, "brief", "");
+  const Json& tv_groups = require_object(conf, "tv_groups", "");
+  require_object(conf, "tv_sheet_mappings", "");
+  require_object(conf, "sheet_plan_mappings", "");
+
+  // 2-4. The brief and its checks.
+  BriefInfo brief = read_brief(b_conf);
+  check_brief(brief);
+
+  // 5-6. Buying conditions of the campaign's month.
+  const date::year_month_day start{*brief.start_date};
+  const int year = static_cast<int>(start.year());
+  const int month = static_cast<int>(static_cast<unsigned>(start.month()));
+  const BuyingConditions conditions = read_buying_conditions(conf, month);
+  assign_buying_conditions(brief, tv_groups, conditions);
+
+  // 7.
+  log_brief_block(brief, year, month);
+
+  // 8. Every show list is read, and plan.xlsx closed, before anything is solved.
+  const auto tv_shows_info = read_plans(conf, brief);
+
+  // 9-10. The output starts as an exact copy of the blank plan.
+  if (const std::string reason = copy_file_atomically(plan_file, plan_out_file); !reason.empty()) {
+    fail(fmt::format("cannot copy {} to {}: {}", plan_file, plan_out_file, reason));
+  }
+  auto out = open_or_fail(plan_out_file, workbook::Mode::keep_formulas);
+  bool non_ok_status = false;
+
+  // 11. Solve and write, in the brief's order.
+  for (const auto& [tv_name, shows_info] : tv_shows_info) {
+    log_file_only(fmt::format("TV {} shows:", tv_name));
+    log_file_only(sepline());
+    const SolveResult result = solve(tv_name, brief, shows_info);
+    if (!is_success_status(result.status_name)) non_ok_status = true;
+    const auto found = get_conf_sheet(tv_name, conf, *out);
+    if (!found) continue;
+    populate_plan(*found->sheet, tv_name, *found->layout, result.label_mat);
+  }
+
+  // 12. One save, also when no channel was written.
+  if (const auto saved = workbook::save_workbook(*out, plan_out_file); !saved) fail(saved.error);
+  out.reset();
+
+  // 13.
+  if (non_ok_status) log_warning(unsolved_channels_warning());
+}
 
 }  // namespace spotplan

@@ -2,6 +2,107 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
+#include "support/temp_dir.h"
+
 namespace spotplan {
-TEST(Sepline, Is35Hyphens) { EXPECT_EQ(sepline(), std::string(35, '-')); }
+namespace {
+
+using spotplan::testing::read_file;
+using spotplan::testing::TempDir;
+using ::testing::internal::CaptureStdout;
+using ::testing::internal::GetCapturedStdout;
+
+class LogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = log_file_name();
+    set_log_file_name((dir_ / "log.txt").string());
+  }
+  void TearDown() override { set_log_file_name(saved_); }
+  std::string log() const { return read_file(dir_ / "log.txt"); }
+
+  TempDir dir_;
+  std::string saved_;
+};
+
+TEST(LogFileName, IsFixedFromTheLocalClockAnd27CharactersLong) {
+  const std::string& name = log_file_name();
+  EXPECT_EQ(name.size(), 27u);
+  EXPECT_TRUE(std::regex_match(name, std::regex(R"(log_\d{4}_\d{2}_\d{2}_\d{2}_\d{2}_\d{2}\.txt)"))) << name;
+}
+
+TEST(Sepline, Is35HyphenMinus) { EXPECT_EQ(sepline(), "-----------------------------------"); }
+
+TEST_F(LogTest, EachFunctionReachesItsDestinations) {
+  CaptureStdout();
+  log_console_only("console");
+  log_file_only("file");
+  log_all("both");
+  log_warning("careful");
+  EXPECT_EQ(GetCapturedStdout(), "console\nboth\nWarning: careful\n");
+  EXPECT_EQ(log(), "file\nboth\nWarning: careful\n");
+}
+
+TEST_F(LogTest, MultiLineMessageGetsThePrefixOnItsFirstLineOnly) {
+  CaptureStdout();
+  log_warning("one\ntwo\nthree");
+  EXPECT_EQ(GetCapturedStdout(), "Warning: one\ntwo\nthree\n");
+  EXPECT_EQ(log(), "Warning: one\ntwo\nthree\n");
+}
+
+TEST_F(LogTest, ErrorWritesBothDestinationsThenEndsTheRun) {
+  CaptureStdout();
+  log_warning("first");
+  bool aborted = false;
+  try {
+    log_error("second");
+  } catch (const RunAborted& end) {
+    aborted = true;
+    EXPECT_EQ(end.exit_status, 1);
+  }
+  EXPECT_TRUE(aborted);
+  EXPECT_EQ(GetCapturedStdout(), "Warning: first\nError: second\n");
+  EXPECT_EQ(log(), "Warning: first\nError: second\n");
+}
+
+TEST_F(LogTest, AppendsToAnExistingFile) {
+  spotplan::testing::write_file(dir_ / "log.txt", "earlier run\n");
+  log_file_only("this run");
+  EXPECT_EQ(log(), "earlier run\nthis run\n");
+}
+
+TEST_F(LogTest, RunAbortedIsNoStandardException) {
+  // A generic handler for std::exception must never swallow the end of a run.
+  bool swallowed = false;
+  try {
+    try {
+      fail("config.json: member \"brief\" is missing");
+    } catch (const std::exception&) {
+      swallowed = true;
+    }
+  } catch (const RunAborted&) {
+  }
+  EXPECT_FALSE(swallowed);
+  EXPECT_EQ(log(), "Error: config.json: member \"brief\" is missing\n");
+}
+
+TEST_F(LogTest, ErrorStreamOnlyMessageStaysOutOfTheLog) {
+  ::testing::internal::CaptureStderr();
+  EXPECT_THROW(fail_error_stream_only("interval problem"), RunAborted);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "interval problem\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "log.txt"));
+}
+
+TEST(LogFile, UnwritableLogEndsTheRun) {
+  const std::string saved = log_file_name();
+  set_log_file_name("/nonexistent-folder/log.txt");
+  ::testing::internal::CaptureStderr();
+  EXPECT_THROW(log_file_only("lost"), RunAborted);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Error: cannot write the log file"), std::string::npos);
+  set_log_file_name(saved);
+}
+
+}  // namespace
 }  // namespace spotplan
