@@ -1,0 +1,47 @@
+#include "inputs/plan_layout.h"
+
+#include <fmt/format.h>
+
+#include "run/log.h"
+
+namespace spotplan {
+namespace {
+
+std::string where(const std::string& tv) { return fmt::format("plan layout of tv {}", tv); }
+
+}  // namespace
+
+std::optional<long long> layout_int(const Json& m_conf, std::string_view key, const std::string& tv) {
+  if (!m_conf.contains(key)) return std::nullopt;
+  return require_int(m_conf, key, where(tv));
+}
+
+std::optional<int> layout_column(const Json& m_conf, std::string_view key, const std::string& tv) {
+  const auto value = layout_int(m_conf, key, tv);
+  if (!value) return std::nullopt;
+  if (*value < 1 || *value > max_sheet_column) {
+    fail(fmt::format("config.json, {}: member {} must be a column number from 1 to {}, found {}", where(tv), key,
+                     max_sheet_column, *value));
+  }
+  return static_cast<int>(*value);
+}
+
+int required_layout_column(const Json& m_conf, std::string_view key, const std::string& tv) {
+  if (!m_conf.contains(key)) fail(fmt::format("config.json, {}: member {} is missing", where(tv), key));
+  return *layout_column(m_conf, key, tv);
+}
+
+std::optional<std::string> layout_string(const Json& m_conf, std::string_view key, const std::string& tv) {
+  if (!m_conf.contains(key)) return std::nullopt;
+  return require_string(m_conf, key, where(tv));
+}
+
+bool layout_flag(const Json& m_conf, std::string_view key) {
+  const auto it = m_conf.find(key);
+  if (it == m_conf.end()) return false;
+  if (it->is_boolean()) return it->get<bool>();
+  if (it->is_number()) return it->get<double>() == 1.0;
+  return false;
+}
+
+}  // namespace spotplan

@@ -1,0 +1,305 @@
+// Reading a channel's show rows from its plan sheet into ShowInfo records.
+#include "inputs/plan_reader.h"
+
+#include <fmt/format.h>
+#include <utf8proc.h>
+
+#include <ctime>
+#include <limits>
+
+#include "inputs/plan_cells.h"
+#include "inputs/plan_layout.h"
+#include "inputs/plan_time.h"
+#include "inputs/plan_walk.h"
+#include "inputs/text.h"
+#include "run/log.h"
+
+namespace spotplan {
+namespace {
+
+// How one call reads a show row: the layout's keys, resolved once before the walk.
+struct RowLayout {
+  std::optional<int> col_show;
+  bool no_time = false;
+  bool only_start_time = false;
+  std::optional<long long> col_allowed_days;
+  std::optional<int> col_pt;
+  int cpp_col = 0;
+  int target_col = 0;
+  std::optional<int> k2_col;
+  std::optional<int> k3_col;
+  std::optional<int> col_plan_start;
+  std::optional<std::string> color_to_avoid;
+};
+
+std::string lower_case(std::string_view text) {
+  std::string lowered;
+  lowered.reserve(text.size());
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    utf8proc_int32_t codepoint = 0;
+    const auto length = utf8proc_iterate(bytes + pos, static_cast<utf8proc_ssize_t>(text.size() - pos), &codepoint);
+    if (length <= 0) {  // not UTF-8: keep the byte as it is
+      lowered.push_back(text[pos++]);
+      continue;
+    }
+    pos += static_cast<std::size_t>(length);
+    utf8proc_uint8_t buffer[4];
+    const auto written = utf8proc_encode_char(utf8proc_tolower(codepoint), buffer);
+    lowered.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(written));
+  }
+  return lowered;
+}
+
+// The Unix epoch as a local date-time: what no-time mode puts in both time fields.
+Value epoch_placeholder() {
+  const std::time_t epoch = 0;
+  std::tm local{};
+  localtime_r(&epoch, &local);
+  using namespace std::chrono;
+  const auto day = sys_days(year(local.tm_year + 1900) / (local.tm_mon + 1) / local.tm_mday);
+  return DateTime{day + hours(local.tm_hour) + minutes(local.tm_min) + seconds(local.tm_sec)};
+}
+
+int day_count(const BriefInfo& brief) {
+  if (!brief.start_date || !brief.end_date || *brief.end_date < *brief.start_date) return 0;
+  return static_cast<int>((*brief.end_date - *brief.start_date).count()) + 1;
+}
+
+RowLayout resolve_layout(const workbook::Sheet& ws, const std::string& tv, const Json& m_conf, int days) {
+  RowLayout layout;
+  layout.col_show = layout_column(m_conf, "col_show", tv);
+  layout.no_time = layout_flag(m_conf, "no_time");
+  layout.only_start_time = layout_flag(m_conf, "only_start_time");
+  layout.col_allowed_days = layout_int(m_conf, "col_allowed_days", tv);
+  layout.col_pt = layout_column(m_conf, "col_pt", tv);
+  layout.col_plan_start = layout_column(m_conf, "col_plan_start", tv);
+  layout.color_to_avoid = layout_string(m_conf, "color_to_avoid", tv);
+  if (layout.col_allowed_days && *layout.col_allowed_days > max_sheet_column) {
+    fail(
+        fmt::format("config.json, plan layout of tv {}: member col_allowed_days must be a column number up to {}, "
+                    "found {}",
+                    tv, max_sheet_column, *layout.col_allowed_days));
+  }
+  if (layout.col_plan_start && days > 0 && *layout.col_plan_start + days - 1 > max_sheet_column) {
+    fail(fmt::format("config.json, plan layout of tv {}: member col_plan_start {} leaves no room for {} day columns",
+                     tv, *layout.col_plan_start, days));
+  }
+
+  const auto cpp_header = layout_string(m_conf, "col_header_cpp_coef", tv);
+  if (!cpp_header) log_error(fmt::format("There is not cpp coef column for TV {}", tv));
+  const auto cpp_col = find_column_with_content(ws, *cpp_header);
+  if (!cpp_col) {
+    log_error(
+        fmt::format("There is not cpp coef column for TV {}, please set in the column named \"{}\" in the plan file.",
+                    tv, *cpp_header));
+  }
+  layout.cpp_col = *cpp_col;
+
+  if (const auto target_header = layout_string(m_conf, "col_header_cpp_target_coef", tv)) {
+    const auto target_col = find_column_with_content(ws, *target_header);
+    if (!target_col) {
+      log_error(fmt::format(
+          "There is not target cpp coef column for TV {}: {} holds the header \"{}\" in no cell of rows 1 to 1999 "
+          "and columns 1 to 199.",
+          tv, sheet_place(ws), *target_header));
+    }
+    layout.target_col = *target_col;
+  } else {
+    layout.target_col = layout.cpp_col + 1;
+  }
+  if (const auto k2_header = layout_string(m_conf, "col_header_k2_coef", tv)) {
+    layout.k2_col = find_column_with_content(ws, *k2_header);
+  }
+  if (const auto k3_header = layout_string(m_conf, "col_header_k3_coef", tv)) {
+    layout.k3_col = find_column_with_content(ws, *k3_header);
+  }
+  return layout;
+}
+
+// A coefficient cell that must hold a number; `what` names the coefficient for messages.
+double coefficient(const workbook::Sheet& ws, int row, int col, const std::string& what, const std::string& show) {
+  const Value value = ws.cell(row, col);
+  if (!is_number(value)) {
+    log_error(fmt::format("{}: expected a number for the {} of show \"{}\", found {}", cell_place(ws, row, col), what,
+                          show, describe_value(value)));
+  }
+  return number_of(value);
+}
+
+// A time text through fixed_time_from_string; an unreadable one ends the run.
+std::optional<double> time_of(const workbook::Sheet& ws, int row, int col, const std::string& text,
+                              const std::string& show) {
+  const TimeText time = read_time_text(text);
+  if (!time.readable) {
+    log_error(fmt::format("{}: expected a time such as 20:30 for show \"{}\", found \"{}\"", cell_place(ws, row, col),
+                          show, text));
+  }
+  return time.hours;
+}
+
+Value as_time_value(std::optional<double> hours) { return hours ? Value{*hours} : Value{}; }
+
+void read_times(const workbook::Sheet& ws, int row, int col, bool only_start_time, const std::string& show,
+                ShowInfo& info) {
+  const Value cell = ws.cell(row, col);
+  if (only_start_time) {
+    if (std::holds_alternative<DateTime>(cell)) {
+      log_error(fmt::format("{}: expected a start time such as 20:30 for show \"{}\", found {}",
+                            cell_place(ws, row, col), show, describe_value(cell)));
+    }
+    info.time_start = as_time_value(time_of(ws, row, col, trim(text_form(cell)), show));
+    info.time_end = info.time_start;
+    return;
+  }
+  if (!is_text(cell)) {
+    log_error(fmt::format("{}: expected a time interval such as 20:00 - 21:30 for show \"{}\", found {}",
+                          cell_place(ws, row, col), show, describe_value(cell)));
+  }
+  const std::string& text = std::get<std::string>(cell);
+  const auto hyphen = text.find('-');
+  if (hyphen == std::string::npos) {
+    fail_error_stream_only(
+        fmt::format("There is a problem with time intervals in the plan file in row {} and column {}.", row, col));
+  }
+  const std::string_view after = std::string_view(text).substr(hyphen + 1);
+  std::string end = trim(after.substr(0, after.find('-')));
+  end = end.substr(0, end.find(' '));
+  info.time_start = as_time_value(time_of(ws, row, col, trim(std::string_view(text).substr(0, hyphen)), show));
+  info.time_end = as_time_value(time_of(ws, row, col, end, show));
+}
+
+std::set<int> read_allowed_days(const workbook::Sheet& ws, int row, int col, const std::string& show) {
+  const Value cell = ws.cell(row, col);
+  std::string text;
+  if (const auto* date_time = std::get_if<DateTime>(&cell)) {
+    const auto day = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(date_time->at)).day();
+    text = std::to_string(static_cast<unsigned>(day));
+  } else {
+    text = text_form(cell);
+  }
+  std::set<int> days;
+  if (trim(text).empty() || text == "None") return days;
+  std::size_t begin = 0;
+  while (true) {
+    const auto comma = text.find(',', begin);
+    const std::string_view piece = std::string_view(text).substr(begin, comma - begin);
+    const auto day = parse_whole(piece);
+    if (!day) {
+      log_error(
+          fmt::format("{}: expected weekday numbers separated by commas such as 1, 3, 5 for show \"{}\", "
+                      "found {} with the piece \"{}\"",
+                      cell_place(ws, row, col), show, describe_value(cell), piece));
+    }
+    // No range check: a number outside 1 to 7 simply matches no day.
+    if (*day >= std::numeric_limits<int>::min() && *day <= std::numeric_limits<int>::max()) {
+      days.insert(static_cast<int>(*day));
+    }
+    if (comma == std::string::npos) break;
+    begin = comma + 1;
+  }
+  return days;
+}
+
+ShowInfo read_show_row(const workbook::Sheet& ws, int row, const std::string& tv, const RowLayout& layout,
+                       const Json& m_conf, const BriefInfo& brief, int days) {
+  ShowInfo info;
+  if (layout.col_show) info.name = lower_case(trim(text_form(ws.cell(row, *layout.col_show))));
+  const std::string& show = info.name;
+
+  if (layout.no_time) {
+    info.time_start = epoch_placeholder();
+    info.time_end = info.time_start;
+  } else {
+    const int col_time = required_layout_column(m_conf, "col_time_int", tv);
+    read_times(ws, row, col_time, layout.only_start_time, show, info);
+  }
+
+  if (!layout.col_allowed_days || *layout.col_allowed_days <= 0) {
+    info.allowed_days = {1, 2, 3, 4, 5, 6, 7};
+  } else {
+    info.allowed_days = read_allowed_days(ws, row, static_cast<int>(*layout.col_allowed_days), show);
+  }
+
+  if (!layout.col_pt) {
+    log_error(fmt::format("There is no way to determine if show {} is prime time or non prime time", show));
+  }
+  const Value pt = ws.cell(row, *layout.col_pt);
+  if (is_text_equal(pt, "PT")) {
+    info.pt = true;
+  } else if (is_text_equal(pt, "NPT")) {
+    info.pt = false;
+  } else {
+    log_warning(fmt::format("Unrecognized value for prime time {} for show {} and tv {} time start {}", text_form(pt),
+                            show, tv, text_form(info.time_start)));
+  }
+
+  if (is_empty(ws.cell(row, layout.cpp_col))) {
+    log_error(
+        fmt::format("Row {} column {} for TV {} with show \"{}\" does not have cpp coef set, please set it, or "
+                    "otherwise remove this row from the plan.",
+                    row, layout.cpp_col, tv, show));
+  }
+  info.cpp_coef = coefficient(ws, row, layout.cpp_col, "cpp coef", show);
+  if (is_empty(ws.cell(row, layout.target_col))) {
+    log_error(fmt::format(
+        "Row {} column {} for TV {} with show \"{}\" does not have target cpp coef set, please set it, or otherwise "
+        "remove this row from the plan.\nNote that target cpp coef is in the column that is immediatelly after cpp "
+        "coef column. So if you have other column in between, please remove it.",
+        row, layout.target_col, tv, show));
+  }
+  info.cpp_target_coef = coefficient(ws, row, layout.target_col, "target cpp coef", show);
+  if (layout.k2_col) info.k2_coef = coefficient(ws, row, *layout.k2_col, "k2 coef", show);
+  if (layout.k3_col) info.k3_coef = coefficient(ws, row, *layout.k3_col, "k3 coef", show);
+
+  info.allowed_dates.assign(static_cast<std::size_t>(days), true);
+  info.preselected_spots.assign(static_cast<std::size_t>(days), -1);
+  if (layout.col_plan_start) {
+    for (int j = 0; j < days; ++j) {
+      const int col = *layout.col_plan_start + j;
+      if (layout.color_to_avoid && ws.fill_argb(row, col) == *layout.color_to_avoid) {
+        info.allowed_dates[static_cast<std::size_t>(j)] = false;
+      }
+      const Value cell = ws.cell(row, col);
+      if (is_empty(cell)) continue;
+      int spot = -1;
+      for (std::size_t k = 0; k < brief.spots_info.size(); ++k) {
+        if (is_text_equal(cell, brief.spots_info[k].lab)) {
+          spot = static_cast<int>(k);
+          break;
+        }
+      }
+      if (spot < 0) log_error(fmt::format("Preselected spot {} in plan for tv {} is not valid", text_form(cell), tv));
+      info.preselected_spots[static_cast<std::size_t>(j)] = spot;
+    }
+  }
+  return info;
+}
+
+}  // namespace
+
+std::vector<ShowInfo> extract_tv_shows_info(const workbook::Sheet& ws, const std::string& tv, const Json& m_conf,
+                                            const BriefInfo& brief) {
+  const int days = day_count(brief);
+  const RowLayout layout = resolve_layout(ws, tv, m_conf, days);
+  std::vector<ShowInfo> shows;
+  walk_show_rows(ws, tv, m_conf,
+                 [&](int row) { shows.push_back(read_show_row(ws, row, tv, layout, m_conf, brief, days)); });
+  if (shows.empty()) {
+    if (const auto col_tv = layout_column(m_conf, "col_tv", tv)) {
+      log_error(
+          fmt::format("There are no shows extracted for TV {}, please check the plan file and configuration. "
+                      "Maybe, TV column is not correctly set? Currently it is in column {}.",
+                      tv, *col_tv));
+    }
+    log_error(fmt::format(
+        "There are no shows extracted for TV {}, please check the plan file and configuration. Maybe, the show "
+        "header is not correctly set? {} has no visible row whose cell in column {} holds \"{}\" followed by a "
+        "visible show row, in rows 1 to 2000.",
+        tv, sheet_place(ws), *layout.col_show, layout_string(m_conf, "row_show_header", tv).value_or("")));
+  }
+  return shows;
+}
+
+}  // namespace spotplan

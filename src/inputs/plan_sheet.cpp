@@ -1,0 +1,55 @@
+// Finding a channel's plan sheet and layout, and the header search of coefficient columns.
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "inputs/plan_reader.h"
+#include "inputs/text.h"
+#include "run/log.h"
+
+namespace spotplan {
+namespace {
+
+constexpr int last_header_row = 1999;
+constexpr int last_header_col = 199;
+
+}  // namespace
+
+std::optional<ConfSheet> get_conf_sheet(const std::string& tv_name, const Json& conf, workbook::Workbook& wb) {
+  const Json& tv_sheets = require_object(conf, "tv_sheet_mappings", "");
+  if (!tv_sheets.contains(tv_name)) {
+    log_warning(fmt::format("Missing sheet mapping for tv {}, so skipping it.", tv_name));
+    return std::nullopt;
+  }
+  const std::string sheet = require_string(tv_sheets, tv_name, "tv_sheet_mappings");
+  const std::string sheet_key = normalize_text(sheet);
+  const Json& sheet_plans = require_object(conf, "sheet_plan_mappings", "");
+  if (!sheet_plans.contains(sheet_key)) {
+    log_warning(fmt::format("There is no plan configuration for sheet {}.", sheet));
+    return std::nullopt;
+  }
+  const std::string layout_name = require_string(sheet_plans, sheet_key, "sheet_plan_mappings");
+  const Json& layout = require_object(conf, layout_name, "");
+
+  for (std::size_t index = 0; index < wb.sheet_count(); ++index) {
+    workbook::Sheet& candidate = wb.sheet_at(index);
+    if (normalize_text(candidate.name()) == sheet_key) return ConfSheet{&layout, &candidate};
+  }
+  log_warning(fmt::format("There is no sheet for name {}.", sheet));
+  return std::nullopt;
+}
+
+std::optional<int> find_column_with_content(const workbook::Sheet& ws, std::string_view content) {
+  const std::string wanted = normalize_text(content);
+  // Rows below the sheet's last row hold no cell.
+  const int last_row = std::min(last_header_row, ws.last_row());
+  for (int row = 1; row <= last_row; ++row) {
+    for (int col = 1; col <= last_header_col; ++col) {
+      const Value value = ws.cell(row, col);
+      if (!is_empty(value) && normalize_text(text_form(value)) == wanted) return col;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace spotplan
