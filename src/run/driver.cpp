@@ -12,6 +12,7 @@
 #include "run/brief_checks.h"
 #include "run/file_copy.h"
 #include "run/log.h"
+#include "run/progress.h"
 #include "workbook/workbook.h"
 
 namespace spotplan {
@@ -94,7 +95,9 @@ void run_driver() {
   bool non_ok_status = false;
 
   // 11. Solve and write, in the brief's order.
+  int position = 0;
   for (const auto& [tv_name, shows_info] : tv_shows_info) {
+    set_progress_channel(tv_name, ++position, static_cast<int>(tv_shows_info.size()));
     log_file_only(fmt::format("TV {} shows:", tv_name));
     log_file_only(sepline());
     const SolveResult result = solve(tv_name, brief, shows_info);

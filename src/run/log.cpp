@@ -1,5 +1,7 @@
 #include "run/log.h"
 
+#include "run/progress.h"
+
 #include <fmt/chrono.h>
 #include <fmt/format.h>
 
@@ -27,6 +29,7 @@ std::string& current_log_file_name() {
 [[maybe_unused]] const std::string& fixed_at_start = current_log_file_name();
 
 void write_line(std::FILE* stream, const std::string& message) {
+  clear_progress();
   std::fwrite(message.data(), 1, message.size(), stream);
   std::fputc('\n', stream);
   std::fflush(stream);
@@ -57,6 +60,7 @@ const std::string& log_file_name() { return current_log_file_name(); }
 void set_log_file_name(const std::string& name) { current_log_file_name() = name; }
 
 void log_console_only(const std::string& message) {
+  clear_progress();
   std::cout << message << '\n';
   std::cout.flush();
 }

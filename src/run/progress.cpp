@@ -1,0 +1,113 @@
+#include "run/progress.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cmath>
+
+namespace spotplan {
+namespace {
+
+struct ProgressState {
+  bool enabled = ::isatty(STDERR_FILENO) == 1;
+  bool shown = false;
+  std::string tv;
+  int position = 0;
+  int count = 0;
+  std::chrono::steady_clock::time_point last_draw{};
+};
+
+ProgressState& state() {
+  static ProgressState s;
+  return s;
+}
+
+// Carriage return, then erase to the end of the line.
+constexpr char erase_line[] = "\r\x1b[K";
+
+volatile std::sig_atomic_t line_shown_for_signal = 0;
+
+void write_raw(const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(STDERR_FILENO, data, size);
+    if (written <= 0) return;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+// An interrupted run must not leave a half line on the terminal.
+extern "C" void erase_then_reraise(int signal_number) {
+  if (line_shown_for_signal) {
+    const ssize_t ignored = ::write(STDERR_FILENO, erase_line, sizeof erase_line - 1);
+    (void)ignored;
+  }
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+void install_signal_handlers_once() {
+  static const bool installed = [] {
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, erase_then_reraise);
+    return true;
+  }();
+  (void)installed;
+}
+
+// Two decimals with thousands separated by commas: 75,535.34.
+std::string grouped(double value) {
+  const std::string plain = fmt::format("{:.2f}", std::fabs(value));
+  const std::size_t integer_digits = plain.find('.');
+  std::string text = value < 0 ? "-" : "";
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    if (i > 0 && i < integer_digits && (integer_digits - i) % 3 == 0) text.push_back(',');
+    text.push_back(plain[i]);
+  }
+  return text;
+}
+
+}  // namespace
+
+bool progress_enabled() { return state().enabled; }
+
+void set_progress_channel(const std::string& tv, int position, int count) {
+  auto& s = state();
+  s.tv = tv;
+  s.position = position;
+  s.count = count;
+  s.last_draw = {};
+}
+
+std::string progress_text(const std::string& tv, int position, int count, double seconds,
+                          std::optional<double> best_objective, std::optional<double> gap) {
+  std::string text = fmt::format("{} ({}/{})  {:.0f} s", tv, position, count, std::floor(seconds));
+  text += best_objective ? fmt::format("  best {}", grouped(*best_objective)) : std::string("  no plan yet");
+  if (gap) text += fmt::format("  gap {:.1f} %", *gap * 100.0);
+  return text;
+}
+
+void report_solver_progress(double seconds, std::optional<double> best_objective, std::optional<double> gap) {
+  auto& s = state();
+  if (!s.enabled || s.count == 0) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (s.shown && now - s.last_draw < std::chrono::milliseconds(250)) return;
+  s.last_draw = now;
+  install_signal_handlers_once();
+  const std::string line =
+      fmt::format("{}{}\x1b[K", erase_line, progress_text(s.tv, s.position, s.count, seconds, best_objective, gap));
+  write_raw(line.data(), line.size());
+  s.shown = true;
+  line_shown_for_signal = 1;
+}
+
+void clear_progress() {
+  auto& s = state();
+  if (!s.shown) return;
+  write_raw(erase_line, sizeof erase_line - 1);
+  s.shown = false;
+  line_shown_for_signal = 0;
+}
+
+}  // namespace spotplan

@@ -1,0 +1,27 @@
+// A live progress line on the error stream while a channel is solved. Written only when
+// the error stream is a terminal; erased before anything else reaches the console, so
+// that the console reads exactly as it does without it. The log file never sees it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace spotplan {
+
+// Which channel is being solved and its place in the run (3 of 8).
+void set_progress_channel(const std::string& tv, int position, int count);
+
+// Called from the solver's callbacks; redraws the line at most a few times a second.
+void report_solver_progress(double seconds, std::optional<double> best_objective, std::optional<double> gap);
+
+// Erases the line if one is shown; called before every console write and at the end of a run.
+void clear_progress();
+
+// The text of the line: "tvalpha (3/8)  12 s  best 75,535.34  gap 3.2 %".
+std::string progress_text(const std::string& tv, int position, int count, double seconds,
+                          std::optional<double> best_objective, std::optional<double> gap);
+
+// Whether progress is drawn at all (the error stream is a terminal); tests may force it off.
+bool progress_enabled();
+
+}  // namespace spotplan

@@ -1,0 +1,150 @@
+#include "run/brief_checks.h"
+
+#include <gtest/gtest.h>
+
+#include "run/log.h"
+#include "support/temp_dir.h"
+
+namespace spotplan {
+namespace {
+
+using namespace std::chrono;
+using spotplan::testing::read_file;
+using spotplan::testing::TempDir;
+using ::testing::internal::CaptureStdout;
+using ::testing::internal::GetCapturedStdout;
+
+class DriverStepsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = log_file_name();
+    set_log_file_name((dir_ / "log.txt").string());
+  }
+  void TearDown() override { set_log_file_name(saved_); }
+
+  // The console output of a call that must end the run.
+  template <class F>
+  std::string aborted_output(F&& step) {
+    CaptureStdout();
+    bool aborted = false;
+    try {
+      step();
+    } catch (const RunAborted&) {
+      aborted = true;
+    }
+    const std::string out = GetCapturedStdout();
+    EXPECT_TRUE(aborted);
+    return out;
+  }
+
+  TempDir dir_;
+  std::string saved_;
+};
+
+BriefInfo valid_brief() {
+  BriefInfo b;
+  b.advertiser = std::string("Acme");
+  b.brand = std::string("Fizz");
+  b.campaign = std::string("Spring");
+  b.start_date = sys_days{2024y / 3 / 28};
+  b.end_date = sys_days{2024y / 3 / 31};
+  b.spots_info.push_back({"A", std::string("Spot"), Number::whole(30), Number(1.0), *b.start_date, *b.end_date});
+  b.tvs_info["tva"].name = "tva";
+  b.tvs_info["tvb"].name = "tvb";
+  return b;
+}
+
+const char* const mandatory =
+    "Error: Client name, brand name, campaign name, start and end campaign date, and spot info are mandatory. They "
+    "should be supplied inside cover page sheet of the plan.\n";
+
+TEST_F(DriverStepsTest, BriefChecks) {
+  const std::string same_month = "Error: Start and end date of campaign must belong to the same month.\n";
+  const struct {
+    const char* what;
+    void (*change)(BriefInfo&);
+    std::string console;
+  } cases[] = {
+      {"no advertiser", [](BriefInfo& b) { b.advertiser = Value{}; }, mandatory},
+      {"no campaign", [](BriefInfo& b) { b.campaign = Value{}; }, mandatory},
+      {"no start", [](BriefInfo& b) { b.start_date.reset(); }, mandatory},
+      {"no spots", [](BriefInfo& b) { b.spots_info.clear(); }, mandatory},
+      {"no channels", [](BriefInfo& b) { b.tvs_info.clear(); }, mandatory},
+      {"28 March to 3 April", [](BriefInfo& b) { b.end_date = sys_days{2024y / 4 / 3}; }, same_month},
+      {"same month of another year", [](BriefInfo& b) { b.end_date = sys_days{2025y / 3 / 31}; }, same_month},
+      {"end before start",
+       [](BriefInfo& b) { b.end_date = sys_days{2024y / 3 / 27}; },
+       "Error: End date of campaign must not be before its start date.\n"},
+  };
+  for (const auto& c : cases) {
+    BriefInfo brief = valid_brief();
+    c.change(brief);
+    EXPECT_EQ(aborted_output([&] { check_brief(brief); }), c.console) << c.what;
+  }
+  CaptureStdout();
+  check_brief(valid_brief());
+  EXPECT_EQ(GetCapturedStdout(), "");
+}
+
+BuyingConditions conditions_of(const std::string& group, double npt, double pt, double scoef) {
+  BuyingConditions c;
+  c.npt_prices[group] = {Value{npt}, 2, 2};
+  c.pt_prices[group] = {Value{pt}, 3, 2};
+  c.scoefs[group] = {Value{scoef}, 4, 2};
+  return c;
+}
+
+TEST_F(DriverStepsTest, ChannelTakesTheFirstGroupThatListsIt) {
+  BriefInfo brief = valid_brief();
+  const Json groups = Json::parse(R"({"zeta": ["tva"], "alpha": ["tva", "tvb"]})");
+  BuyingConditions c = conditions_of("zeta", 10, 20, 1.5);
+  c.npt_prices["alpha"] = {Value{1.0}, 2, 3};
+  c.pt_prices["alpha"] = {Value{2.0}, 3, 3};
+  c.scoefs["alpha"] = {Value{std::int64_t{3}}, 4, 3};
+  CaptureStdout();
+  assign_buying_conditions(brief, groups, c);
+  EXPECT_EQ(GetCapturedStdout(), "");
+  EXPECT_EQ(brief.tvs_info["tva"].cpp_buying_npt_eur.value, 10);
+  EXPECT_EQ(brief.tvs_info["tva"].cpp_buying_pt_eur.value, 20);
+  EXPECT_EQ(brief.tvs_info["tva"].scoef_buying.value, 1.5);
+  EXPECT_EQ(brief.tvs_info["tvb"].cpp_buying_npt_eur.value, 1);
+  EXPECT_TRUE(brief.tvs_info["tvb"].scoef_buying.is_whole);
+}
+
+TEST_F(DriverStepsTest, ChannelsWithoutConditionsKeepTheDefaultsAfterOneWarningEach) {
+  BriefInfo brief = valid_brief();
+  const Json groups = Json::parse(R"({"Group-B": ["tvb"]})");
+  CaptureStdout();
+  assign_buying_conditions(brief, groups, conditions_of("other", 1, 2, 3));
+  const std::string expected =
+      "Warning: TV \"tva\" is not associated with any TV group inside config.json. Skipping it.\n"
+      "Warning: TV group \"Group-B\" associated with TV \"tvb\" does not have buying conditions inside buying "
+      "conditions. Skipping it.\n";
+  EXPECT_EQ(GetCapturedStdout(), expected);
+  EXPECT_EQ(read_file(dir_ / "log.txt"), expected);
+  for (const char* tv : {"tva", "tvb"}) {
+    const TVInfo& info = brief.tvs_info[tv];
+    EXPECT_EQ(info.cpp_buying_npt_eur.value, 0);
+    EXPECT_EQ(info.cpp_buying_pt_eur.value, 0);
+    EXPECT_EQ(info.scoef_buying.value, 1);
+  }
+}
+
+TEST(ClosingWarning, SevenLinesWithTheirEndings) {
+  const std::string text = unsolved_channels_warning();
+  std::vector<std::string> lines;
+  std::string::size_type start = 0;
+  for (auto end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  lines.push_back(text.substr(start));
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], "Some of TVs were not solved, for all those that failed, check following: ");
+  EXPECT_EQ(lines[2].back(), ';');
+  for (int i : {1, 3, 4, 5, 6}) EXPECT_EQ(lines[i].back(), ' ') << i;
+  EXPECT_EQ(lines[6], "6) check if budgets per ISO week are too tight, this can be problematic when budgets are low; ");
+}
+
+}  // namespace
+}  // namespace spotplan
