@@ -1,0 +1,173 @@
+#include "placement/cbc_binding.h"
+
+#include <CbcEventHandler.hpp>
+#include <CbcModel.hpp>
+#include <CbcSolver.hpp>
+#include <CoinError.hpp>
+#include <CoinMessageHandler.hpp>
+#include <OsiClpSolverInterface.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "placement/cbc_silence.h"
+
+namespace spotplan::lp {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Swallows every message of the library.
+class MuteHandler : public CoinMessageHandler {
+ public:
+  MuteHandler() { setLogLevel(0); }
+  int print() override { return 0; }
+  void checkSeverity() override {}
+  CoinMessageHandler* clone() const override { return new MuteHandler(*this); }
+};
+
+// Stops the search once our own wall clock passes the deadline: CBC's own limit can
+// overshoot because it discounts the time spent in preprocessing.
+class DeadlineHandler : public CbcEventHandler {
+ public:
+  explicit DeadlineHandler(Clock::time_point deadline) : deadline_(deadline) {}
+  CbcAction event(CbcEvent) override { return Clock::now() >= deadline_ ? stop : noAction; }
+  CbcEventHandler* clone() const override { return new DeadlineHandler(*this); }
+
+ private:
+  Clock::time_point deadline_;
+};
+
+int no_callback(CbcModel*, int) { return 0; }
+
+// Column-ordered copy of the rows, filled in one pass after counting.
+struct ColumnArrays {
+  std::vector<CoinBigIndex> starts;
+  std::vector<int> rows;
+  std::vector<double> elements;
+  std::vector<double> col_lower, col_upper, objective, row_lower, row_upper;
+};
+
+ColumnArrays column_arrays(const LinearModel& model, double infinity_value) {
+  const std::size_t col_cnt = model.variables.size();
+  const std::size_t row_cnt = model.constraints.size();
+  ColumnArrays a;
+  a.starts.assign(col_cnt + 1, 0);
+  for (const Constraint& row : model.constraints) {
+    for (const Term& term : row.terms) ++a.starts[static_cast<std::size_t>(term.var) + 1];
+  }
+  for (std::size_t c = 0; c < col_cnt; ++c) a.starts[c + 1] += a.starts[c];
+  a.rows.resize(static_cast<std::size_t>(a.starts[col_cnt]));
+  a.elements.resize(a.rows.size());
+  std::vector<CoinBigIndex> next(a.starts.begin(), a.starts.end() - 1);
+  a.row_lower.resize(row_cnt);
+  a.row_upper.resize(row_cnt);
+  for (std::size_t r = 0; r < row_cnt; ++r) {
+    const Constraint& row = model.constraints[r];
+    for (const Term& term : row.terms) {
+      const auto slot = static_cast<std::size_t>(next[static_cast<std::size_t>(term.var)]++);
+      a.rows[slot] = static_cast<int>(r);
+      a.elements[slot] = term.coef;
+    }
+    a.row_lower[r] = row.sense == Sense::less_equal ? -infinity_value : row.rhs;
+    a.row_upper[r] = row.sense == Sense::greater_equal ? infinity_value : row.rhs;
+  }
+  a.col_lower.resize(col_cnt);
+  a.col_upper.resize(col_cnt);
+  for (std::size_t c = 0; c < col_cnt; ++c) {
+    const Variable& var = model.variables[c];
+    a.col_lower[c] = std::isinf(var.lower) ? -infinity_value : var.lower;
+    a.col_upper[c] = std::isinf(var.upper) ? infinity_value : var.upper;
+  }
+  a.objective.assign(col_cnt, 0.0);
+  for (const Term& term : model.objective.terms) a.objective[static_cast<std::size_t>(term.var)] += term.coef;
+  return a;
+}
+
+std::vector<std::string> cbc_arguments(const SolverOptions& options) {
+  return {"spotplan", "-log",  "0", "-timeMode", "elapsed", "-sec", std::to_string(options.seconds),
+          "-ratio",   std::to_string(options.ratio_gap), "-solve", "-quit"};
+}
+
+void run_cbc(const LinearModel& model, const SolverOptions& options, SolverOutcome& outcome) {
+  const Clock::time_point start = Clock::now();
+  const Clock::time_point deadline =
+      start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.seconds));
+
+  MuteHandler mute;  // outlives every solver that shares it
+  OsiClpSolverInterface solver;
+  solver.passInMessageHandler(&mute);
+  solver.messageHandler()->setLogLevel(0);
+  const ColumnArrays a = column_arrays(model, solver.getInfinity());
+  solver.loadProblem(static_cast<int>(model.variables.size()), static_cast<int>(model.constraints.size()),
+                     a.starts.data(), a.rows.data(), a.elements.data(), a.col_lower.data(), a.col_upper.data(),
+                     a.objective.data(), a.row_lower.data(), a.row_upper.data());
+  for (std::size_t c = 0; c < model.variables.size(); ++c) {
+    if (is_integral_kind(model.variables[c].kind)) solver.setInteger(static_cast<int>(c));
+  }
+  solver.setObjSense(1.0);
+
+  CbcModel cbc(solver);
+  cbc.passInMessageHandler(&mute);
+  cbc.setLogLevel(0);
+  cbc.setUseElapsedTime(true);
+  DeadlineHandler deadline_handler(deadline);
+  cbc.passInEventHandler(&deadline_handler);
+  CbcSolverUsefulData solver_data;
+  solver_data.noPrinting_ = true;
+  solver_data.useSignalHandler_ = false;
+  CbcMain0(cbc, solver_data);
+  cbc.setLogLevel(0);
+  cbc.solver()->messageHandler()->setLogLevel(0);
+  outcome.handover_seconds = seconds_since(start);
+
+  const std::vector<std::string> args = cbc_arguments(options);
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  const Clock::time_point solve_start = Clock::now();
+  const int returned = CbcMain1(static_cast<int>(argv.size()), argv.data(), cbc, no_callback, solver_data);
+  outcome.solve_seconds = seconds_since(solve_start);
+  outcome.out_of_time = seconds_since(start) >= options.seconds;
+
+  outcome.call_worked = returned == 0;
+  outcome.cbc_status = cbc.status();
+  outcome.cbc_secondary = cbc.secondaryStatus();
+  outcome.proven_infeasible = cbc.isProvenInfeasible();
+  outcome.continuous_unbounded = cbc.isContinuousUnbounded();
+  const double* best = cbc.bestSolution();
+  if (best != nullptr && cbc.getSolutionCount() > 0 && cbc.getNumCols() == static_cast<int>(model.variables.size())) {
+    outcome.values.assign(best, best + model.variables.size());
+    outcome.objective = cbc.getObjValue();
+  }
+  outcome.best_bound = cbc.getBestPossibleObjValue();
+}
+
+}  // namespace
+
+SolverOutcome solve_with_cbc(const LinearModel& model, const SolverOptions& options) {
+  SolverOutcome outcome;
+  if (model.variables.empty()) return outcome;
+  ConsoleSilencer silencer;
+  try {
+    run_cbc(model, options, outcome);
+  } catch (const CoinError&) {
+    outcome = SolverOutcome{};
+  } catch (const std::exception&) {
+    outcome = SolverOutcome{};
+  }
+  return outcome;
+}
+
+double relative_gap(const SolverOutcome& outcome) {
+  if (outcome.values.empty()) return std::nan("");
+  return std::fabs(outcome.objective - outcome.best_bound) / std::max(1e-10, std::fabs(outcome.objective));
+}
+
+}  // namespace spotplan::lp

@@ -1,0 +1,35 @@
+// Hands a linear model to CBC's full solver (preprocessing, cuts, heuristics) and reads
+// back what it did. Naming the outcome is left to solver_status.h.
+#pragma once
+
+#include <vector>
+
+#include "placement/linear_model.h"
+
+namespace spotplan::lp {
+
+struct SolverOptions {
+  double seconds = 30.0;  // wall clock
+  double ratio_gap = 0.05;
+};
+
+struct SolverOutcome {
+  bool call_worked = false;  // false: CBC threw or refused its arguments
+  int cbc_status = -1;       // CbcModel::status(): 0 finished, 1 stopped on a limit, 2 abandoned
+  int cbc_secondary = -1;    // CbcModel::secondaryStatus()
+  bool proven_infeasible = false;
+  bool continuous_unbounded = false;
+  bool out_of_time = false;   // by our own wall clock
+  std::vector<double> values;  // one per variable; empty when CBC holds no plan
+  double objective = 0.0;
+  double best_bound = 0.0;
+  double handover_seconds = 0.0;  // column arrays, solver set-up, CbcMain0
+  double solve_seconds = 0.0;     // CbcMain1
+};
+
+SolverOutcome solve_with_cbc(const LinearModel& model, const SolverOptions& options);
+
+// Relative gap between the plan found and the best bound, as CBC measures it.
+double relative_gap(const SolverOutcome& outcome);
+
+}  // namespace spotplan::lp

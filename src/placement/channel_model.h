@@ -1,0 +1,53 @@
+// One channel's integer programme: placement variables, hard rules, soft goals and
+// objective, built from the campaign records and ready for the solver.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "inputs/records.h"
+#include "placement/linear_model.h"
+#include "placement/prices.h"
+
+namespace spotplan {
+
+struct ChannelModel {
+  lp::LinearModel model;
+  int show_cnt = 0;
+  int day_cnt = 0;
+  int spot_cnt = 0;
+  PriceMatrix show_spot_selling_prices;
+  PriceMatrix show_spot_buying_prices;
+  // One mark per show, day and spot, in the order of the placement variables; 0 where a
+  // rule forbids the placement outright.
+  std::vector<unsigned char> allowed_counts;
+  lp::LinearExpr selling_budget_constraint;  // selling value of the plan
+  lp::LinearExpr buying_budget_objective;    // buying cost of the plan
+  lp::LinearExpr daily_consistency_abs_diff_sum;
+  lp::VarId pt_grps_diff = -1;
+  lp::VarId max_grps_per_show = -1;
+  std::map<int, lp::VarId> daily_consistency;          // day -> "dc_{j}"
+  std::map<int, lp::VarId> daily_consistency_abs_diff;  // day j -> "dc_abs_diff_{j}" (days j, j + 1)
+  std::set<int> forbidden_days;
+
+  // The placement variables come first, show by show, day by day, spot by spot.
+  std::size_t placement(int i, int j, int k) const {
+    return (static_cast<std::size_t>(i) * static_cast<std::size_t>(day_cnt) + static_cast<std::size_t>(j)) *
+               static_cast<std::size_t>(spot_cnt) +
+           static_cast<std::size_t>(k);
+  }
+  lp::VarId x(int i, int j, int k) const { return static_cast<lp::VarId>(placement(i, j, k)); }
+};
+
+// Builds the whole model without solving it, writing the log lines of the build
+// ("Solving TV ...", preselected spots, forbidden days). Ends the run through log_error
+// on a campaign day outside the brief's weeks or on a campaign that cannot be planned.
+ChannelModel build_channel_model(const std::string& tv, const BriefInfo& brief,
+                                 const std::vector<ShowInfo>& shows_info);
+
+// "{tv}-model" with every blank turned into an underscore.
+std::string model_name(const std::string& tv);
+
+}  // namespace spotplan

@@ -1,0 +1,181 @@
+// The rules that every plan of a channel must obey.
+#include <fmt/format.h>
+
+#include "inputs/text.h"
+#include "placement/campaign_calendar.h"
+#include "placement/model_steps.h"
+#include "run/log.h"
+
+namespace spotplan::model_steps {
+
+using lp::LinearExpr;
+using lp::Sense;
+
+void forbid(ChannelModel& cm, int i, int j, int k) {
+  lp::add_constraint(cm.model, cm.x(i, j, k), Sense::equal, 0.0);
+  cm.allowed_counts[cm.placement(i, j, k)] = 0;
+}
+
+void one_spot_per_show_and_day(Channel& c) {
+  ChannelModel& cm = c.cm;
+  for (int i = 0; i < cm.show_cnt; ++i) {
+    for (int j = 0; j < cm.day_cnt; ++j) {
+      LinearExpr airings;
+      for (int k = 0; k < cm.spot_cnt; ++k) airings.add(cm.x(i, j, k), 1.0);
+      lp::add_constraint(cm.model, airings, Sense::less_equal, 1.0);
+    }
+  }
+}
+
+void show_dates_and_weekdays(Channel& c) {
+  ChannelModel& cm = c.cm;
+  for (int i = 0; i < cm.show_cnt; ++i) {
+    const ShowInfo& show = c.shows[static_cast<std::size_t>(i)];
+    for (int j = 0; j < cm.day_cnt; ++j) {
+      const bool date_allowed = show.allowed_dates[static_cast<std::size_t>(j)];
+      if (date_allowed && show.allowed_days.contains(iso_weekday(c.date_of(j)))) continue;
+      for (int k = 0; k < cm.spot_cnt; ++k) forbid(cm, i, j, k);
+    }
+  }
+}
+
+void flight_dates(Channel& c) {
+  ChannelModel& cm = c.cm;
+  for (int k = 0; k < cm.spot_cnt; ++k) {
+    const SpotInfo& spot = c.brief.spots_info[static_cast<std::size_t>(k)];
+    for (int j = 0; j < cm.day_cnt; ++j) {
+      const Date day = c.date_of(j);
+      if (day >= spot.spot_start_date && day <= spot.spot_end_date) continue;
+      for (int i = 0; i < cm.show_cnt; ++i) forbid(cm, i, j, k);
+    }
+  }
+}
+
+void channel_pause(Channel& c) {
+  // A pause needs both ends; only their dates count.
+  if (!c.tv_info.pause_start || !c.tv_info.pause_end) return;
+  const Date first = std::chrono::floor<std::chrono::days>(c.tv_info.pause_start->at);
+  const Date last = std::chrono::floor<std::chrono::days>(c.tv_info.pause_end->at);
+  ChannelModel& cm = c.cm;
+  for (int j = 0; j < cm.day_cnt; ++j) {
+    const Date day = c.date_of(j);
+    if (day < first || day > last) continue;
+    for (int i = 0; i < cm.show_cnt; ++i) {
+      for (int k = 0; k < cm.spot_cnt; ++k) forbid(cm, i, j, k);
+    }
+  }
+}
+
+void preselected_spots(Channel& c) {
+  ChannelModel& cm = c.cm;
+  for (int i = 0; i < cm.show_cnt; ++i) {
+    const ShowInfo& show = c.shows[static_cast<std::size_t>(i)];
+    for (int j = 0; j < cm.day_cnt; ++j) {
+      const int p = show.preselected_spots[static_cast<std::size_t>(j)];
+      if (p == -1) continue;
+      log_file_only(fmt::format("Adding preselected spot for day {} and show {} in tv {}", text_form(c.date_of(j)),
+                                show.name, c.tv));
+      lp::add_constraint(cm.model, cm.x(i, j, p), Sense::equal, 1.0);
+    }
+  }
+}
+
+void budget_window(Channel& c) {
+  const double budget = c.tv_info.client_budget_eur.value;
+  lp::add_constraint(c.cm.model, c.cm.selling_budget_constraint, Sense::less_equal, 1.02 * budget);
+  lp::add_constraint(c.cm.model, c.cm.selling_budget_constraint, Sense::greater_equal, 0.98 * budget);
+}
+
+void spot_caps(Channel& c) {
+  ChannelModel& cm = c.cm;
+  const double budget = c.tv_info.client_budget_eur.value;
+  for (int k = 0; k < cm.spot_cnt; ++k) {
+    LinearExpr spot_value;
+    for (int i = 0; i < cm.show_cnt; ++i) {
+      const double price = cm.show_spot_selling_prices[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)];
+      for (int j = 0; j < cm.day_cnt; ++j) spot_value.add(cm.x(i, j, k), price);
+    }
+    const double spot_budget = budget * c.brief.spots_info[static_cast<std::size_t>(k)].share.value;
+    lp::add_constraint(cm.model, spot_value, Sense::less_equal, 1.02 * spot_budget);
+  }
+}
+
+void week_caps_and_coverage(Channel& c) {
+  ChannelModel& cm = c.cm;
+  const double budget = c.tv_info.client_budget_eur.value;
+  std::vector<int> week_numbers(static_cast<std::size_t>(cm.day_cnt));
+  for (int j = 0; j < cm.day_cnt; ++j) week_numbers[static_cast<std::size_t>(j)] = iso_week_number(c.date_of(j));
+  std::vector<bool> covered(static_cast<std::size_t>(cm.day_cnt), false);
+
+  for (const auto& [week, share] : c.brief.week_budgets_share) {
+    const std::vector<int> days = days_of_brief_week(week, week_numbers);
+    if (days.empty()) continue;
+    for (int j : days) covered[static_cast<std::size_t>(j)] = true;
+    const double week_budget = share * budget;
+    LinearExpr week_value;
+    for (int i = 0; i < cm.show_cnt; ++i) {
+      for (int j : days) {
+        for (int k = 0; k < cm.spot_cnt; ++k) {
+          if (week_budget == 0.0) cm.allowed_counts[cm.placement(i, j, k)] = 0;
+          week_value.add(cm.x(i, j, k),
+                         cm.show_spot_selling_prices[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]);
+        }
+      }
+    }
+    lp::add_constraint(cm.model, week_value, Sense::less_equal, 1.2 * week_budget);
+  }
+
+  for (int j = 0; j < cm.day_cnt; ++j) {
+    if (!covered[static_cast<std::size_t>(j)]) {
+      log_error(fmt::format("Day {} does not belong to either of ISO weeks mentioned in brief.",
+                            text_form(c.date_of(j))));
+    }
+  }
+}
+
+void affinity(Channel& c) {
+  ChannelModel& cm = c.cm;
+  LinearExpr grp;
+  LinearExpr trp;
+  for (int i = 0; i < cm.show_cnt; ++i) {
+    const ShowInfo& show = c.shows[static_cast<std::size_t>(i)];
+    for (int j = 0; j < cm.day_cnt; ++j) {
+      for (int k = 0; k < cm.spot_cnt; ++k) {
+        grp.add(cm.x(i, j, k), show.cpp_coef);
+        trp.add(cm.x(i, j, k), show.cpp_target_coef);
+      }
+    }
+  }
+  LinearExpr target;
+  target.add(grp, c.tv_info.target_aff.value);
+  lp::add_constraint(cm.model, trp, Sense::greater_equal, target);
+}
+
+void grp_target(Channel& c) {
+  if (!c.tv_info.target_grp) return;
+  ChannelModel& cm = c.cm;
+  LinearExpr grp;
+  for (int i = 0; i < cm.show_cnt; ++i) {
+    const double grp_per_airing = c.shows[static_cast<std::size_t>(i)].cpp_coef;
+    for (int j = 0; j < cm.day_cnt; ++j) {
+      for (int k = 0; k < cm.spot_cnt; ++k) grp.add(cm.x(i, j, k), grp_per_airing);
+    }
+  }
+  lp::add_constraint(cm.model, grp, Sense::greater_equal, 0.95 * c.tv_info.target_grp->value);
+}
+
+void three_day_cap(Channel& c) {
+  ChannelModel& cm = c.cm;
+  const auto cap = static_cast<double>(c.brief.max_same_show_in_3_days);
+  for (int i = 0; i < cm.show_cnt; ++i) {
+    for (int d = 0; d + 2 < cm.day_cnt; ++d) {
+      LinearExpr airings;
+      for (int j = d; j <= d + 2; ++j) {
+        for (int k = 0; k < cm.spot_cnt; ++k) airings.add(cm.x(i, j, k), 1.0);
+      }
+      lp::add_constraint(cm.model, airings, Sense::less_equal, cap);
+    }
+  }
+}
+
+}  // namespace spotplan::model_steps

@@ -1,0 +1,44 @@
+// The steps that build a channel's model, in the order build_channel_model runs them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "inputs/records.h"
+#include "placement/channel_model.h"
+
+namespace spotplan::model_steps {
+
+struct Channel {
+  const std::string& tv;
+  const BriefInfo& brief;
+  const TVInfo& tv_info;
+  const std::vector<ShowInfo>& shows;
+  Date start;
+  ChannelModel& cm;
+
+  Date date_of(int j) const { return start + std::chrono::days{j}; }
+};
+
+// x(i, j, k) = 0, and its mark cleared.
+void forbid(ChannelModel& cm, int i, int j, int k);
+
+void one_spot_per_show_and_day(Channel& c);
+void show_dates_and_weekdays(Channel& c);
+void flight_dates(Channel& c);
+void channel_pause(Channel& c);
+void preselected_spots(Channel& c);
+void budget_window(Channel& c);
+void spot_caps(Channel& c);
+void week_caps_and_coverage(Channel& c);
+void prime_time_deviation(Channel& c);
+void affinity(Channel& c);
+void grp_target(Channel& c);
+void daily_counts(Channel& c);
+void find_forbidden_days(Channel& c);
+void daily_differences(Channel& c);
+void three_day_cap(Channel& c);
+void per_show_maximum(Channel& c);
+void objective(Channel& c);
+
+}  // namespace spotplan::model_steps

@@ -1,0 +1,22 @@
+#include "placement/solve.h"
+
+#include "placement/cbc_binding.h"
+#include "placement/channel_model.h"
+#include "placement/channel_report.h"
+#include "placement/solver_status.h"
+#include "run/log.h"
+
+namespace spotplan {
+
+SolveResult solve(const std::string& tv, const BriefInfo& brief, const std::vector<ShowInfo>& shows_info) {
+  const ChannelModel cm = build_channel_model(tv, brief, shows_info);
+  const lp::SolverOutcome outcome = lp::solve_with_cbc(cm.model, lp::SolverOptions{});
+  SolveResult result;
+  result.status_name = lp::checked_status_name(cm.model, outcome);
+  log_console_only(status_line(tv, result.status_name));
+  log_file_only(summary_line(tv, result.status_name, channel_figures(cm, outcome.values)));
+  result.label_mat = build_label_mat(cm, brief.spots_info, outcome.values);
+  return result;
+}
+
+}  // namespace spotplan

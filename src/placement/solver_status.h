@@ -1,0 +1,26 @@
+// Names what CBC did, and checks that a plan reported as a success really is one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "placement/cbc_binding.h"
+#include "placement/linear_model.h"
+
+namespace spotplan::lp {
+
+inline constexpr double feasibility_tolerance = 1e-6;
+
+// "Optimal", "Integer Feasible", "Infeasible", "Not Solved", "Unbounded" or "Undefined",
+// from CBC's outcome alone.
+std::string outcome_status_name(const SolverOutcome& outcome);
+
+// Every integer variable within the tolerance of a whole number, and every row met
+// within the tolerance when the integer variables take those whole numbers.
+bool meets_every_row(const LinearModel& model, const std::vector<double>& values);
+
+// The status name, downgraded to "Undefined" when a success comes without a plan
+// that meets the model.
+std::string checked_status_name(const LinearModel& model, const SolverOutcome& outcome);
+
+}  // namespace spotplan::lp
