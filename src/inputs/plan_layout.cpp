@@ -20,14 +20,14 @@ std::optional<int> layout_column(const Json& m_conf, std::string_view key, const
   const auto value = layout_int(m_conf, key, tv);
   if (!value) return std::nullopt;
   if (*value < 1 || *value > max_sheet_column) {
-    fail(fmt::format("config.json, {}: member {} must be a column number from 1 to {}, found {}", where(tv), key,
+    fail(fmt::format("config.json: member \"{}\" of {} must be a column number from 1 to {}, found {}", key, where(tv),
                      max_sheet_column, *value));
   }
   return static_cast<int>(*value);
 }
 
 int required_layout_column(const Json& m_conf, std::string_view key, const std::string& tv) {
-  if (!m_conf.contains(key)) fail(fmt::format("config.json, {}: member {} is missing", where(tv), key));
+  require_member(m_conf, key, where(tv));  // ends the run when missing, naming the member
   return *layout_column(m_conf, key, tv);
 }
 

@@ -77,14 +77,14 @@ RowLayout resolve_layout(const workbook::Sheet& ws, const std::string& tv, const
   layout.col_plan_start = layout_column(m_conf, "col_plan_start", tv);
   layout.color_to_avoid = layout_string(m_conf, "color_to_avoid", tv);
   if (layout.col_allowed_days && *layout.col_allowed_days > max_sheet_column) {
-    fail(
-        fmt::format("config.json, plan layout of tv {}: member col_allowed_days must be a column number up to {}, "
-                    "found {}",
-                    tv, max_sheet_column, *layout.col_allowed_days));
+    fail(fmt::format("config.json: member \"col_allowed_days\" of plan layout of tv {} must be at most {}, found {}",
+                     tv, max_sheet_column, *layout.col_allowed_days));
   }
   if (layout.col_plan_start && days > 0 && *layout.col_plan_start + days - 1 > max_sheet_column) {
-    fail(fmt::format("config.json, plan layout of tv {}: member col_plan_start {} leaves no room for {} day columns",
-                     tv, *layout.col_plan_start, days));
+    fail(
+        fmt::format("config.json: member \"col_plan_start\" of plan layout of tv {} is {}, which leaves no room "
+                    "for {} day columns",
+                    tv, *layout.col_plan_start, days));
   }
 
   const auto cpp_header = layout_string(m_conf, "col_header_cpp_coef", tv);

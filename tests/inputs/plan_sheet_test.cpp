@@ -1,0 +1,110 @@
+// Sheet selection through the configuration and the header search.
+#include <gtest/gtest.h>
+
+#include "inputs/plan_reader.h"
+#include "support/memory_workbook.h"
+#include "support/plan_log_capture.h"
+
+namespace spotplan {
+namespace {
+
+using testing::capture_run;
+using testing::MemorySheet;
+using testing::MemoryWorkbook;
+
+Json selection_config() {
+  return Json::parse(R"({
+    "tv_sheet_mappings": {"channel1": "CHANNEL-1", "channel2": "Sports", "channel3": "Missing Sheet"},
+    "sheet_plan_mappings": {"channel1": "layout_a", "missingsheet": "layout_a"},
+    "layout_a": {"col_tv": 1}
+  })");
+}
+
+TEST(GetConfSheet, FindsSheetThroughNormalisedNamesAndTakesTheEarlierOfTwo) {
+  MemoryWorkbook wb;
+  wb.add_sheet("Cover");
+  MemorySheet& first = wb.add_sheet("Channel 1");
+  wb.add_sheet("channel1");
+  const Json conf = selection_config();
+  std::optional<ConfSheet> found;
+  const auto run = capture_run([&] { found = get_conf_sheet("channel1", conf, wb); });
+  ASSERT_FALSE(run.aborted);
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->sheet, &first);
+  EXPECT_EQ(found->layout, &conf["layout_a"]);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.log, "");
+}
+
+struct SkipCase {
+  const char* tv;
+  const char* warning;
+};
+
+class GetConfSheetSkips : public ::testing::TestWithParam<SkipCase> {};
+
+TEST_P(GetConfSheetSkips, WarnsAndGivesNothing) {
+  MemoryWorkbook wb;
+  wb.add_sheet("Channel 1");
+  wb.add_sheet("Sports");
+  const Json conf = selection_config();
+  std::optional<ConfSheet> found;
+  const auto run = capture_run([&] { found = get_conf_sheet(GetParam().tv, conf, wb); });
+  ASSERT_FALSE(run.aborted);
+  EXPECT_FALSE(found.has_value());
+  const std::string line = std::string("Warning: ") + GetParam().warning + "\n";
+  EXPECT_EQ(run.out, line);
+  EXPECT_EQ(run.log, line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GetConfSheetSkips,
+                         ::testing::Values(SkipCase{"channel9",
+                                                    "Missing sheet mapping for tv channel9, so skipping it."},
+                                           SkipCase{"channel2", "There is no plan configuration for sheet Sports."},
+                                           SkipCase{"channel3", "There is no sheet for name Missing Sheet."}));
+
+TEST(GetConfSheet, LayoutNamedButAbsentEndsTheRunNamingIt) {
+  MemoryWorkbook wb;
+  wb.add_sheet("Channel 1");
+  Json conf = selection_config();
+  conf["sheet_plan_mappings"]["channel1"] = "layout_gone";
+  const auto run = capture_run([&] { get_conf_sheet("channel1", conf, wb); });
+  EXPECT_TRUE(run.aborted);
+  EXPECT_NE(run.err.find("layout_gone"), std::string::npos) << run.err;
+}
+
+TEST(FindColumnWithContent, TopmostThenLeftmostNormalisedMatchWins) {
+  MemorySheet sheet;
+  sheet.set(5, 9, std::string("CPP coef"));
+  sheet.set(3, 7, std::string("c-p-p  COEF"));
+  sheet.set(3, 4, std::string("cppcoef "));
+  sheet.set(2, 2, std::string("other"));
+  EXPECT_EQ(find_column_with_content(sheet, "CPP Coef"), 4);
+}
+
+TEST(FindColumnWithContent, SearchesHiddenRowsAndNumbersByTextForm) {
+  MemorySheet sheet;
+  sheet.set(4, 12, std::int64_t{2026}).hide_row(4);
+  EXPECT_EQ(find_column_with_content(sheet, "2026"), 12);
+}
+
+TEST(FindColumnWithContent, RowTwoThousandAndColumnTwoHundredAreOutside) {
+  MemorySheet sheet;
+  sheet.set(2000, 3, std::string("K2"));
+  sheet.set(10, 200, std::string("K2"));
+  EXPECT_FALSE(find_column_with_content(sheet, "K2").has_value());
+  sheet.set(1999, 199, std::string("K2"));
+  EXPECT_EQ(find_column_with_content(sheet, "K2"), 199);
+}
+
+TEST(FindColumnWithContent, EmptyCellsNeverMatch) {
+  MemorySheet sheet;
+  sheet.set(1, 1, std::string(""));
+  EXPECT_EQ(find_column_with_content(sheet, ""), 1);  // the empty text is a value
+  MemorySheet blank;
+  blank.set(3, 3, Value{});
+  EXPECT_FALSE(find_column_with_content(blank, "None").has_value());
+}
+
+}  // namespace
+}  // namespace spotplan

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "inputs/plan_writer.h"
+#include "support/plan_log_capture.h"
+#include "support/plan_memory_fixtures.h"
+
+namespace spotplan {
+namespace {
+
+using testing::add_show_row;
+using testing::capture_run;
+using testing::MemorySheet;
+using testing::ShowRow;
+
+class PlanWriterTest : public ::testing::Test {
+ protected:
+  PlanWriterTest() : sheet_("Channel 1", "plan_out.xlsx"), layout_(testing::channel_column_layout()) {
+    add_show_row(sheet_, 2, ShowRow{.show = "One"});
+    add_show_row(sheet_, 3, ShowRow{.channel = "Channel 2", .show = "Theirs"});
+    add_show_row(sheet_, 4, ShowRow{.show = "Hidden"});
+    sheet_.hide_row(4);
+    add_show_row(sheet_, 5, ShowRow{.show = "Two"});
+    sheet_.set(5, 11, std::string("old text")).fill(5, 11, "FFFF0000");
+    sheet_.set(3, 10, std::string("keep")).set(4, 10, std::string("keep"));
+  }
+  testing::CapturedRun write(const LabelMatrix& labels) {
+    return capture_run([&] { populate_plan(sheet_, "channel1", layout_, labels); });
+  }
+
+  MemorySheet sheet_;
+  Json layout_;
+};
+
+TEST_F(PlanWriterTest, WritesEachMatrixRowIntoTheNextShowRow) {
+  const auto run = write({{"A", "", "B"}, {"", "", "A"}});
+  ASSERT_FALSE(run.aborted);
+  EXPECT_EQ(sheet_.cell(2, 10), Value{std::string("A")});
+  EXPECT_TRUE(is_empty(sheet_.cell(2, 11)));
+  EXPECT_EQ(sheet_.cell(2, 12), Value{std::string("B")});
+  EXPECT_TRUE(is_empty(sheet_.cell(5, 10)));
+  EXPECT_TRUE(is_empty(sheet_.cell(5, 11)));  // old text cleared
+  EXPECT_EQ(sheet_.fill_argb(5, 11), "FFFF0000");
+  EXPECT_EQ(sheet_.cell(5, 12), Value{std::string("A")});
+  EXPECT_TRUE(is_empty(sheet_.cell(5, 13)));                  // beyond the matrix row: not touched, was empty
+  EXPECT_EQ(sheet_.cell(3, 10), Value{std::string("keep")});  // another channel's row
+  EXPECT_EQ(sheet_.cell(4, 10), Value{std::string("keep")});  // hidden show row
+  EXPECT_EQ(sheet_.cell(2, 2), Value{std::string("One")});    // no other cell written
+  EXPECT_EQ(run.log, "Row 4 is hidden for tv channel1 -- skipping\n");
+}
+
+TEST_F(PlanWriterTest, RowsBeyondTheMatrixStayAsTheyAre) {
+  sheet_.set(5, 10, std::string("A"));
+  ASSERT_FALSE(write({{"B"}}).aborted);
+  EXPECT_EQ(sheet_.cell(2, 10), Value{std::string("B")});
+  EXPECT_EQ(sheet_.cell(5, 10), Value{std::string("A")});
+  EXPECT_EQ(sheet_.cell(5, 11), Value{std::string("old text")});
+}
+
+TEST_F(PlanWriterTest, MissingPlanStartEndsTheRunNamingTheKey) {
+  layout_.erase("col_plan_start");
+  sheet_.set(2, 10, std::string("A"));
+  const auto run = write({{"B"}, {"B"}});
+  EXPECT_TRUE(run.aborted);
+  EXPECT_NE(run.err.find("col_plan_start"), std::string::npos) << run.err;
+  EXPECT_EQ(sheet_.cell(2, 10), Value{std::string("A")});  // the blank plan's own content, unchanged
+}
+
+TEST_F(PlanWriterTest, HeaderRowWayWritesTheBlock) {
+  layout_.erase("col_tv");
+  layout_["row_show_header"] = "Shows";
+  MemorySheet sheet("Channel 1", "plan_out.xlsx");
+  sheet.set(1, 2, std::string("Shows"));
+  add_show_row(sheet, 2, ShowRow{.show = "One"});
+  add_show_row(sheet, 3, ShowRow{.show = "Two"});
+  const auto run = capture_run([&] { populate_plan(sheet, "channel9", layout_, {{"A"}, {"B"}}); });
+  ASSERT_FALSE(run.aborted);
+  EXPECT_EQ(sheet.cell(2, 10), Value{std::string("A")});
+  EXPECT_EQ(sheet.cell(3, 10), Value{std::string("B")});
+}
+
+TEST_F(PlanWriterTest, LayoutWithNeitherWayEndsTheRun) {
+  layout_.erase("col_tv");
+  const auto run = write({{"A"}});
+  EXPECT_TRUE(run.aborted);
+  EXPECT_EQ(run.out,
+            "Error: Plan configuration for tv channel1 does not support neither col_tv nor row_show_header column\n");
+}
+
+}  // namespace
+}  // namespace spotplan
