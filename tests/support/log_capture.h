@@ -1,0 +1,61 @@
+// Points the run log at a file of a fresh folder for one test and reads it back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run/log.h"
+#include "support/temp_dir.h"
+
+namespace spotplan::testing {
+
+class LogCapture {
+ public:
+  LogCapture() : saved_(log_file_name()) { set_log_file_name((dir_ / "log.txt").string()); }
+  ~LogCapture() { set_log_file_name(saved_); }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  std::string text() const { return read_file(dir_ / "log.txt"); }
+  std::vector<std::string> lines() const {
+    std::vector<std::string> result;
+    std::istringstream in(text());
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+  }
+  // The messages logged with the prefix (the prefix removed), in order.
+  std::vector<std::string> with_prefix(const std::string& prefix) const {
+    std::vector<std::string> result;
+    for (const std::string& line : lines()) {
+      if (line.rfind(prefix, 0) == 0) result.push_back(line.substr(prefix.size()));
+    }
+    return result;
+  }
+  std::vector<std::string> warnings() const { return with_prefix("Warning: "); }
+  const TempDir& dir() const { return dir_; }
+
+ private:
+  TempDir dir_;
+  std::string saved_;
+};
+
+// The message of the error that ends the run inside f, without "Error: "; a test failure
+// and the empty text when f returns or ends without such a message.
+template <class F>
+std::string error_message(const LogCapture& log, F&& f) {
+  try {
+    f();
+  } catch (const RunAborted&) {
+    const auto errors = log.with_prefix("Error: ");
+    if (!errors.empty()) return errors.back();
+    ADD_FAILURE() << "the run ended without an error message in the log";
+    return "";
+  }
+  ADD_FAILURE() << "the run was not ended";
+  return "";
+}
+
+}  // namespace spotplan::testing
