@@ -1,6 +1,7 @@
 #include "run/progress.h"
 
 #include <fmt/format.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -10,8 +11,11 @@
 namespace spotplan {
 namespace {
 
+// The solver binding points the standard streams at /dev/null while CBC runs, so the line
+// is drawn through a copy of the error stream taken at program start.
 struct ProgressState {
-  bool enabled = ::isatty(STDERR_FILENO) == 1;
+  int fd = ::isatty(STDERR_FILENO) == 1 ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
+  bool enabled = fd >= 0;
   bool shown = false;
   std::string tv;
   int position = 0;
@@ -23,15 +27,17 @@ ProgressState& state() {
   static ProgressState s;
   return s;
 }
+[[maybe_unused]] const bool taken_at_start = state().enabled;
 
 // Carriage return, then erase to the end of the line.
 constexpr char erase_line[] = "\r\x1b[K";
 
 volatile std::sig_atomic_t line_shown_for_signal = 0;
+volatile std::sig_atomic_t progress_fd_for_signal = -1;
 
 void write_raw(const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t written = ::write(STDERR_FILENO, data, size);
+    const ssize_t written = ::write(state().fd, data, size);
     if (written <= 0) return;
     data += written;
     size -= static_cast<std::size_t>(written);
@@ -40,8 +46,8 @@ void write_raw(const char* data, std::size_t size) {
 
 // An interrupted run must not leave a half line on the terminal.
 extern "C" void erase_then_reraise(int signal_number) {
-  if (line_shown_for_signal) {
-    const ssize_t ignored = ::write(STDERR_FILENO, erase_line, sizeof erase_line - 1);
+  if (line_shown_for_signal && progress_fd_for_signal >= 0) {
+    const ssize_t ignored = ::write(progress_fd_for_signal, erase_line, sizeof erase_line - 1);
     (void)ignored;
   }
   std::signal(signal_number, SIG_DFL);
@@ -50,6 +56,7 @@ extern "C" void erase_then_reraise(int signal_number) {
 
 void install_signal_handlers_once() {
   static const bool installed = [] {
+    progress_fd_for_signal = state().fd;
     for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, erase_then_reraise);
     return true;
   }();
