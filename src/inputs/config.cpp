@@ -54,8 +54,7 @@ long long require_in_range(const Json& object, std::string_view key, std::string
   std::string found;
   if (!value.is_number_integer()) {
     found = json_type_phrase(value);
-  } else if (value.is_number_unsigned() &&
-             value.get<unsigned long long>() > static_cast<unsigned long long>(highest)) {
+  } else if (value.is_number_unsigned() && value.get<unsigned long long>() > static_cast<unsigned long long>(highest)) {
     found = value.dump();
   } else if (value.get<long long>() < lowest || value.get<long long>() > highest) {
     found = value.dump();
@@ -158,8 +157,8 @@ std::vector<std::string> require_string_array(const Json& object, std::string_vi
   texts.reserve(value.size());
   for (std::size_t i = 0; i < value.size(); ++i) {
     if (!value[i].is_string()) {
-      fail(fmt::format("config.json: element {} of member {} must be a string, found {}", i,
-                       member_path(where, key), json_type_phrase(value[i])));
+      fail(fmt::format("config.json: element {} of member {} must be a string, found {}", i, member_path(where, key),
+                       json_type_phrase(value[i])));
     }
     texts.push_back(value[i].get<std::string>());
   }
