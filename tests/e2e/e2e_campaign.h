@@ -1,0 +1,69 @@
+// A small campaign folder for end-to-end runs of the spotplan binary: a 30-day brief in
+// June 2026 with the spots A (30 s) and B (20 s), four channels in two TV groups, and a
+// plan whose "Shared" sheet lists channel1, channel2 and channel4 in a channel column and
+// whose "Channel 3" sheet lists channel3 below a header row. channel4 has no sheet mapping.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/plan_fixtures.h"
+#include "support/temp_dir.h"
+#include "workbook/workbook.h"
+
+namespace spotplan::testing {
+
+inline constexpr int campaign_days = 30;
+inline constexpr int first_day_col = 10;                         // column J
+inline constexpr int count_col = first_day_col + campaign_days;  // per-show count of airings (AN)
+inline constexpr std::uint32_t avoided_fill = 0xFF0000;          // read back as FFFF0000
+
+// Rows of the "Shared" sheet.
+inline constexpr int shared_channel1_rows[] = {2, 3, 5};
+inline constexpr int shared_hidden_row = 4;  // a channel1 show row, hidden
+inline constexpr int shared_channel2_rows[] = {6, 7, 8};
+inline constexpr int shared_channel4_row = 9;
+inline constexpr int shared_total_row = 10;
+// Rows of the "Channel 3" sheet: header in row 3, shows in rows 4 to 6, row 7 empty.
+inline constexpr int header_row = 3;
+inline constexpr int channel3_rows[] = {4, 5, 6};
+
+struct Campaign {
+  SheetCells brief;
+  SheetCells buying;
+  Json config;
+  PlanSheetSpec shared;
+  PlanSheetSpec channel3;
+};
+
+Campaign standard_campaign();
+// The brief row (from brief_rows) of the n-th channel, counted from 1.
+int brief_channel_row(int n);
+// Sets the brief's ISO weeks and their GRP budgets (replacing the standard 23 to 27).
+void set_brief_weeks(Campaign& campaign, const std::vector<std::pair<int, double>>& weeks);
+
+void write_campaign(const Campaign& campaign, const std::filesystem::path& dir);
+
+struct RunResult {
+  int exit_status = -1;
+  std::string out;
+  std::string err;
+  std::string log;  // the run's log file ("" when none)
+  std::vector<std::string> out_lines() const;
+  std::vector<std::string> log_lines() const;
+};
+
+// Runs the built binary in dir with no arguments.
+RunResult run_spotplan(const std::filesystem::path& dir);
+
+// One part of a zip package, "" when absent.
+std::string read_package_part(const std::filesystem::path& package, const std::string& part);
+
+// Opens dir/plan_out.xlsx (cached values); fails the test when it cannot.
+std::unique_ptr<workbook::Workbook> open_plan_out(const std::filesystem::path& dir);
+
+// The texts of a show row's day cells ("" for an empty cell).
+std::vector<std::string> day_texts(const workbook::Sheet& sheet, int row);
+
+}  // namespace spotplan::testing
