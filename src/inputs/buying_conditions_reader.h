@@ -12,6 +12,7 @@ struct BuyingValue {
   Value value;
   int row = 0;
   int col = 0;
+  std::string file_name;  // the workbook's file name, for messages
 };
 
 struct BuyingConditions {
