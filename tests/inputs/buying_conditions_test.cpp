@@ -148,27 +148,26 @@ TEST_P(BuyingLabelTest, WrongLabelEndsTheRun) {
 
 const char* const first_message = "In buying conditions cells A1, A2 and A3 must have values TV, NPT and PT";
 
-INSTANTIATE_TEST_SUITE_P(Labels, BuyingLabelTest,
-                         ::testing::Values(LabelCase{"TrailingBlank", 1, "TV ", first_message},
-                                           LabelCase{"LowerCase", 1, "tv", first_message},
-                                           LabelCase{"NptEmpty", 2, Value{}, first_message},
-                                           LabelCase{"PtNumber", 3, std::int64_t{0}, first_message},
-                                           LabelCase{"WrongA7", 7, "SCOEF 4",
-                                                     "In buying conditions cell A7 must have value SCOEF4"},
-                                           LabelCase{"WrongA4", 4, "scoef1",
-                                                     "In buying conditions cell A4 must have value SCOEF1"},
-                                           LabelCase{"WrongA15", 15, "SCOEF13",
-                                                     "In buying conditions cell A15 must have value SCOEF12"},
-                                           LabelCase{"A12Missing", 12, Value{},
-                                                     "In buying conditions cell A12 must have value SCOEF9"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Labels, BuyingLabelTest,
+    ::testing::Values(LabelCase{"TrailingBlank", 1, "TV ", first_message},
+                      LabelCase{"LowerCase", 1, "tv", first_message}, LabelCase{"NptEmpty", 2, Value{}, first_message},
+                      LabelCase{"PtNumber", 3, std::int64_t{0}, first_message},
+                      LabelCase{"WrongA7", 7, "SCOEF 4", "In buying conditions cell A7 must have value SCOEF4"},
+                      LabelCase{"WrongA4", 4, "scoef1", "In buying conditions cell A4 must have value SCOEF1"},
+                      LabelCase{"WrongA15", 15, "SCOEF13", "In buying conditions cell A15 must have value SCOEF12"},
+                      LabelCase{"A12Missing", 12, Value{}, "In buying conditions cell A12 must have value SCOEF9"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BuyingLabels, FirstWrongLabelIsTheOneReported) {
   SheetCells cells = buying_cells({{"Group A", 1, 2}});
   cells.set(9, 1, "x").set(5, 1, "y");
   const auto ws = cells.to_memory(file);
   LogCapture log;
-  EXPECT_EQ(error_message(log, [&] { extract_buying_conditions(ws, config_with_groups(Json{{"groupa", {}}}), 5); }),
+  EXPECT_EQ(error_message(log,
+                          [&] {
+                            extract_buying_conditions(ws, config_with_groups(Json{{"groupa", {}}}), 5);
+                          }),
             "In buying conditions cell A5 must have value SCOEF2");
 }
 
@@ -183,22 +182,29 @@ class BuyingNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(BuyingNumberTest, NonNumberEndsTheRunNamingTheCell) {
   LogCapture log;
-  EXPECT_EQ(error_message(log, [] { buying_number(GetParam().value, GetParam().what, "groupb"); }),
-            GetParam().message);
+  EXPECT_EQ(error_message(log, [] { buying_number(GetParam().value, GetParam().what, "groupb"); }), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, BuyingNumberTest,
-    ::testing::Values(NumberCase{"Text", {"abc", 3, 3, file}, "PT price",
+    ::testing::Values(NumberCase{"Text",
+                                 {"abc", 3, 3, file},
+                                 "PT price",
                                  R"(buying_conditions.xlsx cell C3: expected a number for the PT price of TV group )"
                                  R"("groupb", found the text "abc")"},
-                      NumberCase{"Empty", {Value{}, 2, 4, file}, "NPT price",
+                      NumberCase{"Empty",
+                                 {Value{}, 2, 4, file},
+                                 "NPT price",
                                  R"(buying_conditions.xlsx cell D2: expected a number for the NPT price of TV group )"
                                  R"("groupb", found an empty cell)"},
-                      NumberCase{"CommaDecimal", {"1,05", 8, 2, file}, "seasonal coefficient",
+                      NumberCase{"CommaDecimal",
+                                 {"1,05", 8, 2, file},
+                                 "seasonal coefficient",
                                  R"(buying_conditions.xlsx cell B8: expected a number for the seasonal coefficient )"
                                  R"(of TV group "groupb", found the text "1,05")"},
-                      NumberCase{"OtherFileName", {Value{}, 2, 2, "prices.xlsx"}, "NPT price",
+                      NumberCase{"OtherFileName",
+                                 {Value{}, 2, 2, "prices.xlsx"},
+                                 "NPT price",
                                  R"(prices.xlsx cell B2: expected a number for the NPT price of TV group "groupb", )"
                                  R"(found an empty cell)"}),
     [](const auto& info) { return std::string(info.param.name); });
