@@ -142,7 +142,10 @@ void run_cbc(const LinearModel& model, const SolverOptions& options, SolverOutco
   outcome.proven_infeasible = cbc.isProvenInfeasible();
   outcome.continuous_unbounded = cbc.isContinuousUnbounded();
   const double* best = cbc.bestSolution();
-  if (best != nullptr && cbc.getSolutionCount() > 0 && cbc.getNumCols() == static_cast<int>(model.variables.size())) {
+  // A plan found during preprocessing leaves the solution count at 0: the objective
+  // value tells whether CBC holds one.
+  const bool holds_plan = best != nullptr && cbc.getMinimizationObjValue() < 1e50;
+  if (holds_plan && cbc.getNumCols() == static_cast<int>(model.variables.size())) {
     outcome.values.assign(best, best + model.variables.size());
     outcome.objective = cbc.getObjValue();
   }
