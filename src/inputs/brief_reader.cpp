@@ -92,7 +92,8 @@ BriefLayout read_layout(const Json& b) {
 struct BriefSheet {
   const workbook::Sheet& ws;
 
-  Value at(int row, int col) const { return ws.cell(row, col); }
+  // Cells right of the last column of a worksheet (the week columns may reach there) are empty.
+  Value at(int row, int col) const { return row > max_sheet_row || col > max_sheet_col ? Value{} : ws.cell(row, col); }
 
   // "brief.xlsx cell E14: expected a number for cpp_selling_eur of tv channel1, found the text "12,5""
   [[noreturn]] void refuse(int row, int col, std::string_view expected, std::string_view field) const {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -90,6 +91,8 @@ std::string json_type_phrase(const Json& value) {
 }
 
 Json read_config(const std::string& path) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) fail(fmt::format("cannot open {}: it is a folder", path));
   std::ifstream file(path, std::ios::binary);
   if (!file) fail(fmt::format("cannot open {}: {}", path, std::strerror(errno)));
   std::ostringstream buffer;

@@ -285,6 +285,17 @@ TEST_F(BriefTest, WeeksStopAtTheFirstEmptyNumberAndAfterNineColumns) {
   EXPECT_EQ(brief.week_budgets_share.size(), 3u);
 }
 
+TEST_F(BriefTest, WeekColumnsEndAtTheLastColumnOfAWorksheet) {
+  layout_["weekly_grp_budgets_col"] = 16382;
+  cells_.set(rows_.day_part, 16382, "ISO week");
+  for (int col = 16383; col <= 16386; ++col) {
+    cells_.set(rows_.day_part, col, std::int64_t{col - 16383 + 30}).set(rows_.day_part + 1, col, std::int64_t{1});
+  }
+  const BriefInfo brief = read();
+  EXPECT_EQ(brief.week_budgets_share.size(), 2u);
+  EXPECT_EQ(brief.week_budgets_share.at(31), 0.5);
+}
+
 TEST_F(BriefTest, WeekNumbersLoseTheirFraction) {
   set_week(0, 23.0, std::int64_t{30});
   set_week(1, 24.7, std::int64_t{50});

@@ -36,6 +36,11 @@ TEST_F(ReadConfigTest, MissingFileNamesTheFileAndTheReason) {
   EXPECT_EQ(error_message(log_, [&] { read_config(path()); }), "cannot open " + path() + ": No such file or directory");
 }
 
+TEST_F(ReadConfigTest, FolderIsNoConfigurationFile) {
+  std::filesystem::create_directory(path());
+  EXPECT_EQ(error_message(log_, [&] { read_config(path()); }), "cannot open " + path() + ": it is a folder");
+}
+
 TEST_F(ReadConfigTest, InvalidJsonNamesLineAndColumn) {
   const std::string message = error_reading("{\n  \"a\": 1,\n  \"b\": x\n}\n");
   const std::string prefix = path() + ": invalid JSON at line 3, column 8: ";
