@@ -1,13 +1,82 @@
 #include "workbook/workbook.h"
 
+#include "workbook/atomic_save.h"
+#include "workbook/errors.h"
+#include "workbook/package_patches.h"
+#include "workbook/package_writer.h"
+#include "workbook/relationships.h"
+#include "workbook/xlsx_workbook.h"
+
 namespace spotplan::workbook {
 
-OpenResult open_workbook(const std::filesystem::path& path, Mode) {
-  return {nullptr, path.string() + ": the workbook reader is not built yet"};
+namespace {
+
+std::string patched(ZipPackage& package, const std::string& part_name,
+                    const std::function<void(pugi::xml_node root)>& patch) {
+  const auto part = read_xml_part(package, part_name, XmlUse::edit);
+  patch(root_element(part->doc));
+  return serialize_xml(part->doc);
 }
 
-SaveResult save_workbook(Workbook&, const std::filesystem::path& path) {
-  return {false, path.string() + ": the workbook writer is not built yet"};
+// The written sheets, the workbook part with full calculation on load, and no calculation
+// chain: its cells may have lost their formulas.
+std::pair<std::vector<PartContent>, std::vector<std::string>> package_changes(XlsxWorkbook& book) {
+  std::vector<PartContent> replaced;
+  std::vector<std::string> removed;
+  for (const auto& sheet : book.sheets()) {
+    if (!sheet->edit_error().empty()) throw WorkbookError(sheet->edit_error());
+    if (sheet->editor() != nullptr) replaced.push_back({sheet->part_name(), sheet->editor()->serialize()});
+  }
+  if (replaced.empty()) return {};
+  auto& package = book.package();
+  replaced.push_back({book.workbook_part(), patched(package, book.workbook_part(), set_full_calc_on_load)});
+  if (const auto& chain = book.calc_chain_part()) {
+    removed.push_back(*chain);
+    const auto rels = relationships_part_of(book.workbook_part());
+    if (const auto stored = package.stored_name(rels)) {
+      replaced.push_back({*stored, patched(package, *stored, [](pugi::xml_node root) {
+                            remove_relationships_of_kind(root, "calcChain");
+                          })});
+    }
+    if (const auto types = package.stored_name("[Content_Types].xml")) {
+      replaced.push_back({*types, patched(package, *types, [&chain](pugi::xml_node root) {
+                            remove_content_type_override(root, *chain);
+                          })});
+    }
+  }
+  return {std::move(replaced), std::move(removed)};
+}
+
+}  // namespace
+
+OpenResult open_workbook(const std::filesystem::path& path, Mode mode) {
+  return open_workbook_with_limits(path, mode, PackageLimits{});
+}
+
+SaveResult save_workbook(Workbook& workbook, const std::filesystem::path& path) {
+  auto* book = dynamic_cast<XlsxWorkbook*>(&workbook);
+  if (book == nullptr) return {false, path.string() + ": cannot save: not a workbook opened from a file"};
+  if (book->mode() != Mode::keep_formulas) {
+    return {false, path.string() + ": cannot save: the workbook was opened for reading cached values only"};
+  }
+  try {
+    const auto [replaced, removed] = package_changes(*book);
+    const int source = book->package().file_descriptor();
+    save_atomically(path, [&](const std::filesystem::path& temporary) {
+      if (replaced.empty() && removed.empty()) {
+        copy_file_bytes(source, temporary);  // nothing written: the very same bytes
+      } else {
+        write_package(source, temporary, replaced, removed);
+      }
+    });
+  } catch (const WorkbookError& error) {
+    return {false, path.string() + ": cannot save: " + error.what()};
+  } catch (const std::bad_alloc&) {
+    return {false, path.string() + ": cannot save: not enough memory"};
+  } catch (const std::exception& error) {
+    return {false, path.string() + ": cannot save: " + error.what()};
+  }
+  return {true, {}};
 }
 
 }  // namespace spotplan::workbook

@@ -1,0 +1,84 @@
+// The workbook and sheets that open_workbook returns: every sheet indexed at open, the
+// package kept open for edits and the save.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "workbook/cell_value.h"
+#include "workbook/sheet_editor.h"
+#include "workbook/sheet_index.h"
+#include "workbook/styles.h"
+#include "workbook/workbook.h"
+#include "workbook/zip_package.h"
+
+namespace spotplan::workbook {
+
+class XlsxWorkbook;
+
+class XlsxSheet final : public Sheet {
+ public:
+  XlsxSheet(XlsxWorkbook& workbook, std::string name, std::string part_name, SheetIndex index, bool is_worksheet);
+
+  const std::string& name() const override { return name_; }
+  const std::string& file_name() const override;
+  Value cell(int row, int col) const override;
+  bool row_hidden(int row) const override;
+  std::string fill_argb(int row, int col) const override;
+  int last_row() const override { return index_.last_row(); }
+  void set_text(int row, int col, std::string_view text) override;
+
+  const std::string& part_name() const { return part_name_; }
+  // The edited part, or nothing when the sheet was not written.
+  SheetEditor* editor() const { return editor_.get(); }
+  // Why the sheet could not be edited, or empty.
+  const std::string& edit_error() const { return edit_error_; }
+
+ private:
+  XlsxWorkbook& workbook_;
+  std::string name_;
+  std::string part_name_;
+  SheetIndex index_;
+  bool is_worksheet_;
+  std::unique_ptr<SheetEditor> editor_;
+  std::string edit_error_;
+};
+
+class XlsxWorkbook final : public Workbook {
+ public:
+  // Reads the package; throws WorkbookError with the reason.
+  XlsxWorkbook(const std::filesystem::path& path, Mode mode, const PackageLimits& limits);
+
+  const std::string& file_name() const override { return file_name_; }
+  std::size_t sheet_count() const override { return sheets_.size(); }
+  std::vector<std::string> sheet_names() const override;
+  Sheet& sheet_at(std::size_t index) override { return *sheets_.at(index); }
+  Sheet* sheet_by_name(std::string_view name) override;
+  Sheet& active_sheet() override { return *sheets_.at(active_); }
+
+  Mode mode() const { return mode_; }
+  const Styles& styles() const { return styles_; }
+  ZipPackage& package() { return *package_; }
+  const std::string& workbook_part() const { return workbook_part_; }
+  const std::optional<std::string>& calc_chain_part() const { return calc_chain_part_; }
+  const std::vector<std::unique_ptr<XlsxSheet>>& sheets() const { return sheets_; }
+
+ private:
+  std::string file_name_;
+  Mode mode_;
+  std::unique_ptr<ZipPackage> package_;
+  std::string workbook_part_;
+  std::optional<std::string> calc_chain_part_;
+  Styles styles_;
+  std::vector<std::string> shared_strings_;
+  std::vector<std::unique_ptr<XlsxSheet>> sheets_;
+  std::size_t active_ = 0;
+};
+
+// open_workbook with other limits on the package (for tests of hostile input).
+OpenResult open_workbook_with_limits(const std::filesystem::path& path, Mode mode, const PackageLimits& limits);
+
+}  // namespace spotplan::workbook

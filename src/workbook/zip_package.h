@@ -1,0 +1,47 @@
+// Read access to the zip package of a workbook, with limits on what hostile input may cost:
+// the number of entries and the bytes actually inflated, per part and in total.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct zip;
+
+namespace spotplan::workbook {
+
+struct PackageLimits {
+  std::uint64_t max_entries = 50'000;
+  std::uint64_t max_part_bytes = std::uint64_t{256} << 20;
+  std::uint64_t max_total_bytes = std::uint64_t{1} << 30;
+};
+
+class ZipPackage {
+ public:
+  // Opens the package; throws WorkbookError with the reason (not a zip, an OLE compound
+  // file, damaged, too many entries, cannot be read).
+  ZipPackage(const std::filesystem::path& path, const PackageLimits& limits);
+  ~ZipPackage();
+  ZipPackage(const ZipPackage&) = delete;
+  ZipPackage& operator=(const ZipPackage&) = delete;
+
+  // The entry's name as stored, found regardless of letter case (part names are
+  // case-insensitive), or nothing.
+  std::optional<std::string> stored_name(std::string_view part_name) const;
+  bool has_part(std::string_view part_name) const { return stored_name(part_name).has_value(); }
+  // Inflates a part. Throws WorkbookError when it is missing, damaged or over a limit.
+  std::string read(std::string_view part_name);
+  // The opened file, kept open so that a save copies exactly the bytes that were read.
+  int file_descriptor() const { return fd_; }
+
+ private:
+  zip* archive_ = nullptr;
+  int fd_ = -1;
+  PackageLimits limits_;
+  std::uint64_t inflated_total_ = 0;
+};
+
+}  // namespace spotplan::workbook
