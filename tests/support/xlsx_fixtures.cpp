@@ -239,6 +239,14 @@ SheetCells buying_cells(const std::vector<GroupColumn>& groups) {
   return c;
 }
 
+void write_brief_xlsx(const std::filesystem::path& path, const SheetCells& cells) {
+  write_xlsx(path, {SheetSpec{"Brief", cells}});
+}
+
+void write_buying_xlsx(const std::filesystem::path& path, const SheetCells& cells) {
+  write_xlsx(path, {SheetSpec{"Buying conditions", cells}});
+}
+
 Json config_with_groups(const Json& tv_groups) {
   return Json{{"brief", brief_layout()},
               {"tv_groups", tv_groups},

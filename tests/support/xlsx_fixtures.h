@@ -83,6 +83,9 @@ struct GroupColumn {
   double pt = 0;
 };
 SheetCells buying_cells(const std::vector<GroupColumn>& groups);
+// brief.xlsx and buying_conditions.xlsx as single-sheet workbooks of these cells.
+void write_brief_xlsx(const std::filesystem::path& path, const SheetCells& cells = brief_cells());
+void write_buying_xlsx(const std::filesystem::path& path, const SheetCells& cells);
 // config.json with brief_layout() as "brief" and the given tv_groups.
 Json config_with_groups(const Json& tv_groups);
 
