@@ -92,8 +92,25 @@ ColumnArrays column_arrays(const LinearModel& model, double infinity_value) {
 }
 
 std::vector<std::string> cbc_arguments(const SolverOptions& options) {
-  return {"spotplan", "-log",  "0", "-timeMode", "elapsed", "-sec", std::to_string(options.seconds),
-          "-ratio",   std::to_string(options.ratio_gap), "-solve", "-quit"};
+  std::vector<std::string> args = {"spotplan", "-log", "0", "-timeMode", "elapsed"};
+  args.insert(args.end(), {"-sec", std::to_string(options.seconds), "-ratio", std::to_string(options.ratio_gap)});
+  args.insert(args.end(), options.search_arguments.begin(), options.search_arguments.end());
+  args.insert(args.end(), {"-solve", "-quit"});
+  return args;
+}
+
+// CbcMain1 matches a start plan to the columns by name, so the columns get the model's names.
+void offer_start_plan(CbcModel& cbc, const LinearModel& model, const std::vector<double>& values) {
+  if (values.size() != model.variables.size()) return;
+  OsiSolverInterface* solver = cbc.solver();
+  solver->setIntParam(OsiNameDiscipline, 1);
+  std::vector<const char*> names;
+  names.reserve(model.variables.size());
+  for (std::size_t c = 0; c < model.variables.size(); ++c) {
+    solver->setColName(static_cast<int>(c), model.variables[c].name);
+    names.push_back(model.variables[c].name.c_str());
+  }
+  cbc.setMIPStart(static_cast<int>(names.size()), names.data(), values.data());
 }
 
 void run_cbc(const LinearModel& model, const SolverOptions& options, SolverOutcome& outcome) {
@@ -126,6 +143,7 @@ void run_cbc(const LinearModel& model, const SolverOptions& options, SolverOutco
   CbcMain0(cbc, solver_data);
   cbc.setLogLevel(0);
   cbc.solver()->messageHandler()->setLogLevel(0);
+  offer_start_plan(cbc, model, options.start_values);
   outcome.handover_seconds = seconds_since(start);
 
   const std::vector<std::string> args = cbc_arguments(options);
@@ -153,6 +171,8 @@ void run_cbc(const LinearModel& model, const SolverOptions& options, SolverOutco
 }
 
 }  // namespace
+
+std::vector<std::string> chosen_search_arguments() { return {}; }
 
 SolverOutcome solve_with_cbc(const LinearModel& model, const SolverOptions& options) {
   SolverOutcome outcome;

@@ -2,15 +2,23 @@
 // back what it did. Naming the outcome is left to solver_status.h.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "placement/linear_model.h"
 
 namespace spotplan::lp {
 
+// The CbcMain1 arguments that steer our channels' search: heuristics, cuts, preprocessing.
+std::vector<std::string> chosen_search_arguments();
+
 struct SolverOptions {
   double seconds = 30.0;  // wall clock
   double ratio_gap = 0.05;
+  // Placed before "-solve"; empty leaves CBC's own search settings.
+  std::vector<std::string> search_arguments = chosen_search_arguments();
+  // One value per variable, offered to CBC as its first plan; empty offers none.
+  std::vector<double> start_values;
 };
 
 struct SolverOutcome {
@@ -19,7 +27,7 @@ struct SolverOutcome {
   int cbc_secondary = -1;    // CbcModel::secondaryStatus()
   bool proven_infeasible = false;
   bool continuous_unbounded = false;
-  bool out_of_time = false;   // by our own wall clock
+  bool out_of_time = false;    // by our own wall clock
   std::vector<double> values;  // one per variable; empty when CBC holds no plan
   double objective = 0.0;
   double best_bound = 0.0;
