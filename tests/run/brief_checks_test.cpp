@@ -88,9 +88,9 @@ TEST_F(DriverStepsTest, BriefChecks) {
 
 BuyingConditions conditions_of(const std::string& group, double npt, double pt, double scoef) {
   BuyingConditions c;
-  c.npt_prices[group] = {Value{npt}, 2, 2};
-  c.pt_prices[group] = {Value{pt}, 3, 2};
-  c.scoefs[group] = {Value{scoef}, 4, 2};
+  c.npt_prices[group] = {Value{npt}, 2, 2, "buying_conditions.xlsx"};
+  c.pt_prices[group] = {Value{pt}, 3, 2, "buying_conditions.xlsx"};
+  c.scoefs[group] = {Value{scoef}, 4, 2, "buying_conditions.xlsx"};
   return c;
 }
 
@@ -98,9 +98,9 @@ TEST_F(DriverStepsTest, ChannelTakesTheFirstGroupThatListsIt) {
   BriefInfo brief = valid_brief();
   const Json groups = Json::parse(R"({"zeta": ["tva"], "alpha": ["tva", "tvb"]})");
   BuyingConditions c = conditions_of("zeta", 10, 20, 1.5);
-  c.npt_prices["alpha"] = {Value{1.0}, 2, 3};
-  c.pt_prices["alpha"] = {Value{2.0}, 3, 3};
-  c.scoefs["alpha"] = {Value{std::int64_t{3}}, 4, 3};
+  c.npt_prices["alpha"] = {Value{1.0}, 2, 3, "buying_conditions.xlsx"};
+  c.pt_prices["alpha"] = {Value{2.0}, 3, 3, "buying_conditions.xlsx"};
+  c.scoefs["alpha"] = {Value{std::int64_t{3}}, 4, 3, "buying_conditions.xlsx"};
   CaptureStdout();
   assign_buying_conditions(brief, groups, c);
   EXPECT_EQ(GetCapturedStdout(), "");
