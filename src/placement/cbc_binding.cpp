@@ -11,9 +11,11 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "placement/cbc_silence.h"
+#include "run/progress.h"
 
 namespace spotplan::lp {
 namespace {
@@ -34,14 +36,29 @@ class MuteHandler : public CoinMessageHandler {
 };
 
 // Stops the search once our own wall clock passes the deadline: CBC's own limit can
-// overshoot because it discounts the time spent in preprocessing.
+// overshoot because it discounts the time spent in preprocessing. On every event it also
+// hands the search's figures to the console's progress line.
 class DeadlineHandler : public CbcEventHandler {
  public:
-  explicit DeadlineHandler(Clock::time_point deadline) : deadline_(deadline) {}
-  CbcAction event(CbcEvent) override { return Clock::now() >= deadline_ ? stop : noAction; }
+  DeadlineHandler(Clock::time_point start, Clock::time_point deadline) : start_(start), deadline_(deadline) {}
+  CbcAction event(CbcEvent) override {
+    report_progress();
+    return Clock::now() >= deadline_ ? stop : noAction;
+  }
   CbcEventHandler* clone() const override { return new DeadlineHandler(*this); }
 
  private:
+  void report_progress() const {
+    std::optional<double> best;
+    std::optional<double> gap;
+    if (model_ != nullptr && model_->bestSolution() != nullptr) {
+      best = model_->getObjValue();
+      gap = std::fabs(*best - model_->getBestPossibleObjValue()) / std::max(1e-10, std::fabs(*best));
+    }
+    report_solver_progress(seconds_since(start_), best, gap);
+  }
+
+  Clock::time_point start_;
   Clock::time_point deadline_;
 };
 
@@ -135,7 +152,7 @@ void run_cbc(const LinearModel& model, const SolverOptions& options, SolverOutco
   cbc.passInMessageHandler(&mute);
   cbc.setLogLevel(0);
   cbc.setUseElapsedTime(true);
-  DeadlineHandler deadline_handler(deadline);
+  DeadlineHandler deadline_handler(start, deadline);
   cbc.passInEventHandler(&deadline_handler);
   CbcSolverUsefulData solver_data;
   solver_data.noPrinting_ = true;
@@ -150,6 +167,7 @@ void run_cbc(const LinearModel& model, const SolverOptions& options, SolverOutco
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   const Clock::time_point solve_start = Clock::now();
+  report_solver_progress(seconds_since(start), std::nullopt, std::nullopt);  // the line appears at once
   const int returned = CbcMain1(static_cast<int>(argv.size()), argv.data(), cbc, no_callback, solver_data);
   outcome.solve_seconds = seconds_since(solve_start);
   outcome.out_of_time = seconds_since(start) >= options.seconds;
