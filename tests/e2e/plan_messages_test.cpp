@@ -22,6 +22,8 @@ struct MessageCase {
   std::string message;
 };
 
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
+
 Json& shared_layout(Campaign& c) { return c.config["shared_plan"]; }
 Json& header_layout(Campaign& c) { return c.config["header_plan"]; }
 
@@ -132,6 +134,8 @@ struct MissingKeyCase {
   const char* key;
   bool plan_out_is_copy;  // the writer's key: the run ends after the copy, before the save
 };
+
+void PrintTo(const MissingKeyCase& c, std::ostream* os) { *os << c.name; }
 
 class MissingLayoutKeyTest : public ::testing::TestWithParam<MissingKeyCase> {};
 

@@ -227,8 +227,8 @@ TEST_F(PlanRunTest, WeekCoverageErrorLeavesPlanOutEqualToThePlan) {
 TEST_F(PlanRunTest, FormulasInTheWalkedColumnsStillLineUpReaderAndWriter) {
   SheetCells& shared = campaign_.shared.cells;
   for (const int row : {2, 3, 4, 5}) shared.set_formula(row, 1, "=\"Channel \"&\"1\"", std::string("Channel 1"));
-  for (const int row : shared_channel2_rows) shared.set_formula(row, 1, "=$A$20", std::string("Channel 2"));
-  shared.set(20, 1, "Channel 2");
+  for (const int row : shared_channel2_rows) shared.set_formula(row, 1, "=$AZ$1", std::string("Channel 2"));
+  shared.set(1, 52, "Channel 2");
   SheetCells& third = campaign_.channel3.cells;
   third.set_formula(header_row, 2, "=\"Sho\"&\"ws\"", std::string("Shows"));
   third.set_formula(5, 2, "=\"Seri\"&\"es\"", std::string("Series"));
@@ -257,7 +257,7 @@ TEST_F(PlanRunTest, FormulasInTheWalkedColumnsStillLineUpReaderAndWriter) {
 
   const std::string shared_xml = read_package_part(path("plan_out.xlsx"), "xl/worksheets/sheet1.xml");
   EXPECT_TRUE(has_formula(shared_xml, "\"Channel \"&amp;\"1\"")) << shared_xml.substr(0, 600);
-  EXPECT_TRUE(has_formula(shared_xml, "$A$20"));
+  EXPECT_TRUE(has_formula(shared_xml, "$AZ$1"));
   const std::string third_xml = read_package_part(path("plan_out.xlsx"), "xl/worksheets/sheet2.xml");
   EXPECT_TRUE(has_formula(third_xml, "\"Seri\"&amp;\"es\""));
 }

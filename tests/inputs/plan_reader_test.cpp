@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "inputs/plan_reader.h"
+#include "inputs/text.h"
 #include "support/plan_log_capture.h"
 #include "support/plan_memory_fixtures.h"
 
@@ -258,6 +259,8 @@ struct PtCase {
   std::optional<bool> pt;
 };
 
+void PrintTo(const PtCase& c, std::ostream* os) { *os << text_form(c.cell); }
+
 class PrimeTimeTest : public PlanReaderTest, public ::testing::WithParamInterface<PtCase> {};
 
 TEST_P(PrimeTimeTest, ClassesTheShow) {
@@ -294,6 +297,8 @@ struct DaysCase {
   Value cell;
   std::set<int> days;
 };
+
+void PrintTo(const DaysCase& c, std::ostream* os) { *os << text_form(c.cell); }
 
 class AllowedDaysTest : public PlanReaderTest, public ::testing::WithParamInterface<DaysCase> {};
 
@@ -414,6 +419,8 @@ struct BadCellCase {
   Value value;
   std::string message;
 };
+
+void PrintTo(const BadCellCase& c, std::ostream* os) { *os << c.what << " " << text_form(c.value); }
 
 class UnreadableCellTest : public PlanReaderTest, public ::testing::WithParamInterface<BadCellCase> {};
 

@@ -41,6 +41,8 @@ struct SkipCase {
   const char* warning;
 };
 
+void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.tv; }
+
 class GetConfSheetSkips : public ::testing::TestWithParam<SkipCase> {};
 
 TEST_P(GetConfSheetSkips, WarnsAndGivesNothing) {

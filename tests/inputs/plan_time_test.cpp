@@ -11,6 +11,8 @@ struct TimeCase {
   double hours;
 };
 
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.text; }
+
 class FixedTimeTest : public ::testing::TestWithParam<TimeCase> {};
 
 TEST_P(FixedTimeTest, GivesHoursAfterMidnight) {
