@@ -18,9 +18,10 @@ void check_show_rows(const std::string& tv, const std::vector<ShowInfo>& shows, 
   for (const ShowInfo& show : shows) {
     const auto days = static_cast<std::size_t>(day_cnt);
     if (show.allowed_dates.size() != days || show.preselected_spots.size() != days) {
-      log_error(fmt::format("Show {} of tv {} has {} allowed dates and {} preselection entries, expected {} (one per "
-                            "campaign day).",
-                            show.name, tv, show.allowed_dates.size(), show.preselected_spots.size(), day_cnt));
+      log_error(
+          fmt::format("Show {} of tv {} has {} allowed dates and {} preselection entries, expected {} (one per "
+                      "campaign day).",
+                      show.name, tv, show.allowed_dates.size(), show.preselected_spots.size(), day_cnt));
     }
     for (int p : show.preselected_spots) {
       if (p < -1 || p >= spot_cnt) {

@@ -28,7 +28,7 @@ struct ChannelModel {
   lp::LinearExpr daily_consistency_abs_diff_sum;
   lp::VarId pt_grps_diff = -1;
   lp::VarId max_grps_per_show = -1;
-  std::map<int, lp::VarId> daily_consistency;          // day -> "dc_{j}"
+  std::map<int, lp::VarId> daily_consistency;           // day -> "dc_{j}"
   std::map<int, lp::VarId> daily_consistency_abs_diff;  // day j -> "dc_abs_diff_{j}" (days j, j + 1)
   std::set<int> forbidden_days;
 

@@ -127,8 +127,8 @@ void week_caps_and_coverage(Channel& c) {
 
   for (int j = 0; j < cm.day_cnt; ++j) {
     if (!covered[static_cast<std::size_t>(j)]) {
-      log_error(fmt::format("Day {} does not belong to either of ISO weeks mentioned in brief.",
-                            text_form(c.date_of(j))));
+      log_error(
+          fmt::format("Day {} does not belong to either of ISO weeks mentioned in brief.", text_form(c.date_of(j))));
     }
   }
 }

@@ -15,10 +15,10 @@ using PriceMatrix = std::vector<std::vector<double>>;  // [show][spot], euros
 // without a numeric tvc_scaling.
 double reduce_coef(const std::string& tv, const TVInfo& tv_info, const SpotInfo& spot);
 
-PriceMatrix show_spot_selling_prices(const std::string& tv, const TVInfo& tv_info,
-                                     const std::vector<SpotInfo>& spots, const std::vector<ShowInfo>& shows);
+PriceMatrix show_spot_selling_prices(const std::string& tv, const TVInfo& tv_info, const std::vector<SpotInfo>& spots,
+                                     const std::vector<ShowInfo>& shows);
 // Prime-time shows at cpp_buying_pt_eur; others, and shows without a pt mark, at the NPT price.
-PriceMatrix show_spot_buying_prices(const std::string& tv, const TVInfo& tv_info,
-                                    const std::vector<SpotInfo>& spots, const std::vector<ShowInfo>& shows);
+PriceMatrix show_spot_buying_prices(const std::string& tv, const TVInfo& tv_info, const std::vector<SpotInfo>& spots,
+                                    const std::vector<ShowInfo>& shows);
 
 }  // namespace spotplan

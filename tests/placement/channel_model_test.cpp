@@ -44,9 +44,9 @@ TEST_F(ChannelModelTest, VariablesHaveTheirNamesKindsAndBounds) {
   TestChannel c = make_channel(monday, 3, 2, 2, 200.0);
   const ChannelModel cm = build_channel_model(c.tv, c.brief, c.shows);
   const std::vector<std::string> expected = {
-      "x_0_0_0", "x_0_0_1", "x_0_1_0", "x_0_1_1", "x_0_2_0", "x_0_2_1", "x_1_0_0",        "x_1_0_1",
-      "x_1_1_0", "x_1_1_1", "x_1_2_0", "x_1_2_1", "pt_grps_diff", "dc_0", "dc_1",          "dc_2",
-      "dc_abs_diff_0", "dc_abs_diff_1", "max_grps_per_show"};
+      "x_0_0_0", "x_0_0_1", "x_0_1_0",       "x_0_1_1",       "x_0_2_0",          "x_0_2_1",      "x_1_0_0",
+      "x_1_0_1", "x_1_1_0", "x_1_1_1",       "x_1_2_0",       "x_1_2_1",          "pt_grps_diff", "dc_0",
+      "dc_1",    "dc_2",    "dc_abs_diff_0", "dc_abs_diff_1", "max_grps_per_show"};
   EXPECT_EQ(variable_names(cm), expected);
   for (int v = 0; v < 12; ++v) EXPECT_EQ(cm.model.variables[static_cast<std::size_t>(v)].kind, lp::VarKind::binary);
   const auto& dc = cm.model.variables[static_cast<std::size_t>(*find_variable(cm, "dc_1"))];
@@ -179,13 +179,14 @@ TEST_P(Pause, ForbidsWholeDatesOnlyWithBothEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, Pause,
-    ::testing::Values(PauseCase{"10 May 18:00 to 12 May 06:00", at_hour(ymd(2026, 5, 10), 18),
-                                at_hour(ymd(2026, 5, 12), 6), {2, 3, 4}},
+    ::testing::Values(PauseCase{"10 May 18:00 to 12 May 06:00",
+                                at_hour(ymd(2026, 5, 10), 18),
+                                at_hour(ymd(2026, 5, 12), 6),
+                                {2, 3, 4}},
                       PauseCase{"end only", std::nullopt, at_hour(ymd(2026, 5, 12), 6), {}},
                       PauseCase{"start only", at_hour(ymd(2026, 5, 10), 0), std::nullopt, {}},
                       PauseCase{"before the campaign", at_hour(ymd(2026, 5, 1), 0), at_hour(ymd(2026, 5, 7), 23), {}},
-                      PauseCase{"over the last day", at_hour(ymd(2026, 5, 14), 0), at_hour(ymd(2026, 5, 20), 0),
-                                {6}}));
+                      PauseCase{"over the last day", at_hour(ymd(2026, 5, 14), 0), at_hour(ymd(2026, 5, 20), 0), {6}}));
 
 TEST_F(ChannelModelTest, EachForbiddingRuleAddsItsOwnFixing) {
   TestChannel c = make_channel(ymd(2026, 5, 8), 5, 1, 1, 200.0);
@@ -214,9 +215,9 @@ TEST_F(ChannelModelTest, PreselectionLogsAndFixesThePlacement) {
   EXPECT_EQ(next.sense, lp::Sense::less_equal);  // the budget window's upper side
   EXPECT_EQ(next.rhs, 204.0);
   EXPECT_EQ(next.terms.size(), 12u);
-  const std::vector<std::string> expected = {"Solving TV tva.",
-                                             "Adding preselected spot for day 2026-05-04 and show Show 0 in tv tva",
-                                             "Adding preselected spot for day 2026-05-06 and show Evening News in tv tva"};
+  const std::vector<std::string> expected = {
+      "Solving TV tva.", "Adding preselected spot for day 2026-05-04 and show Show 0 in tv tva",
+      "Adding preselected spot for day 2026-05-06 and show Evening News in tv tva"};
   EXPECT_EQ(log_lines(), expected);
 }
 

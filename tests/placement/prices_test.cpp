@@ -27,9 +27,8 @@ TEST_P(LengthFactor, FollowsTheChannelsScalingRule) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, LengthFactor,
                          ::testing::Values(LengthCase{1.0, 15, 0.5}, LengthCase{1.0, 20, 2.0 / 3.0},
-                                           LengthCase{1.0, 30, 1.0}, LengthCase{1.0, 45, 1.5},
-                                           LengthCase{0.7, 15, 0.7}, LengthCase{0.7, 29, 0.7},
-                                           LengthCase{0.7, 30, 1.0}, LengthCase{0.7, 45, 1.0},
+                                           LengthCase{1.0, 30, 1.0}, LengthCase{1.0, 45, 1.5}, LengthCase{0.7, 15, 0.7},
+                                           LengthCase{0.7, 29, 0.7}, LengthCase{0.7, 30, 1.0}, LengthCase{0.7, 45, 1.0},
                                            LengthCase{0.7, 60, 1.0}, LengthCase{std::nullopt, 60, 1.0}));
 
 class Prices : public testing::LoggedTest {};

@@ -117,17 +117,16 @@ TestChannel week_53_of_2026() {
   return c;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, DecidingRule,
-    ::testing::Values(DecidedCase{"forbidden date", forbidden_date, {{"A", "", "A"}}},
-                      DecidedCase{"forbidden weekday", forbidden_weekday, {{"A", "", "A"}}},
-                      DecidedCase{"flight date", flight_date, {{"A", "A", "B"}}},
-                      DecidedCase{"pause", pause, {{"A", "", "", "A"}}},
-                      DecidedCase{"preselection", preselection, {{"", "B", ""}}},
-                      DecidedCase{"three-day cap", three_day_cap, {{"A", "A", "", "A", "A"}}},
-                      DecidedCase{"one-day campaign", one_day, {{"A"}}},
-                      DecidedCase{"two-day campaign", two_days, {{"A", "A"}}},
-                      DecidedCase{"week 53 of 2026", week_53_of_2026, {{"A", "A", "A", "A"}}}));
+INSTANTIATE_TEST_SUITE_P(Rules, DecidingRule,
+                         ::testing::Values(DecidedCase{"forbidden date", forbidden_date, {{"A", "", "A"}}},
+                                           DecidedCase{"forbidden weekday", forbidden_weekday, {{"A", "", "A"}}},
+                                           DecidedCase{"flight date", flight_date, {{"A", "A", "B"}}},
+                                           DecidedCase{"pause", pause, {{"A", "", "", "A"}}},
+                                           DecidedCase{"preselection", preselection, {{"", "B", ""}}},
+                                           DecidedCase{"three-day cap", three_day_cap, {{"A", "A", "", "A", "A"}}},
+                                           DecidedCase{"one-day campaign", one_day, {{"A"}}},
+                                           DecidedCase{"two-day campaign", two_days, {{"A", "A"}}},
+                                           DecidedCase{"week 53 of 2026", week_53_of_2026, {{"A", "A", "A", "A"}}}));
 
 TEST_F(Solve, SpotCapsSplitTheAirings) {
   TestChannel c = make_channel(monday, 7, 2, 2, 1000.0);

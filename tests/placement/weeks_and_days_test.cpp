@@ -38,7 +38,7 @@ TEST_F(WeeksAndDays, EachBriefWeekCapsItsOwnDays) {
   const int week20 = first_row(cm, "100 x_0_2_0 + 100 x_0_3_0 <= 900");
   const int week19 = first_row(cm, "100 x_0_0_0 + 100 x_0_1_0 <= 300");
   ASSERT_GE(week20, 0);
-  EXPECT_EQ(week19, week20 + 1);  // the brief's order
+  EXPECT_EQ(week19, week20 + 1);                                                           // the brief's order
   EXPECT_EQ(cm.model.constraints[static_cast<std::size_t>(week19 + 1)].terms.size(), 1u);  // next: the PT rows
   EXPECT_EQ(terms_of_row_with_rhs(cm, 1.2 * 0.5 * 1000.0), -1);
 }

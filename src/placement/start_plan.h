@@ -1,0 +1,20 @@
+// A first plan for CBC, built in milliseconds: preselections, then the cheapest GRPs
+// within the budget window and every cap, then repaired for the affinity and GRP
+// targets. CBC starts its search from it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "inputs/records.h"
+#include "placement/channel_model.h"
+
+namespace spotplan {
+
+// One value per variable of the channel's model, the deviation, count and maximum
+// variables set to match the placements; empty when no plan meeting every row of the
+// model was found.
+std::vector<double> start_plan(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
+                               const std::vector<ShowInfo>& shows_info);
+
+}  // namespace spotplan
