@@ -112,18 +112,28 @@ void write_and_save(const DemoFolder& folder, const ReadCampaign& read) {
 
 void BM_DemoReading(benchmark::State& state) {
   DemoFolder folder;
-  for (auto _ : state) benchmark::DoNotOptimize(read_campaign(folder));
+  std::size_t shows = 0;
+  for (auto _ : state) {
+    const ReadCampaign read = read_campaign(folder);
+    shows = 0;
+    for (const auto& [tv_name, list] : read.shows) shows += list.size();
+  }
+  state.counters["shows"] = static_cast<double>(shows);
 }
 BENCHMARK(BM_DemoReading)->Unit(benchmark::kMillisecond);
 
 void BM_DemoModelBuilding(benchmark::State& state) {
   DemoFolder folder;
   const ReadCampaign read = read_campaign(folder);
+  std::size_t variables = 0;
   for (auto _ : state) {
+    variables = 0;
     for (const auto& [tv_name, shows] : read.shows) {
-      benchmark::DoNotOptimize(build_channel_model(tv_name, read.brief, shows));
+      const ChannelModel built = build_channel_model(tv_name, read.brief, shows);
+      variables += built.model.variables.size();
     }
   }
+  state.counters["variables"] = static_cast<double>(variables);
 }
 BENCHMARK(BM_DemoModelBuilding)->Unit(benchmark::kMillisecond);
 
