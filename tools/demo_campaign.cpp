@@ -233,6 +233,7 @@ const std::vector<Avoided> avoided = {
 PlanSheetSpec nova_sheet(double& total_count, double& total_grps, int& total_row_number) {
   PlanSheetSpec sheet;
   sheet.name = "Nova";
+  sheet.date_format = "dd/mm";
   SheetCells& c = sheet.cells;
   c.set(1, 1, "Nova Media - TV plan April 2026");
   const int header = 3;
@@ -286,6 +287,7 @@ PlanSheetSpec nova_sheet(double& total_count, double& total_grps, int& total_row
 PlanSheetSpec citylink_sheet(double& total_count, double& total_grps, int& total_row_number) {
   PlanSheetSpec sheet;
   sheet.name = "Citylink";
+  sheet.date_format = "dd/mm";
   SheetCells& c = sheet.cells;
   c.set(1, 2, "Citylink TV - plan April 2026");
   c.set(2, 2, "Only start times; cells in red: show not available that day.");
@@ -465,8 +467,17 @@ DemoCampaign demo_campaign() {
 void write_demo(const DemoCampaign& campaign, const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "config.json") << campaign.config.dump(2) << '\n';
-  testing::write_xlsx(dir / "brief.xlsx", {testing::SheetSpec{"Brief", campaign.brief}});
-  testing::write_xlsx(dir / "buying_conditions.xlsx", {testing::SheetSpec{"Buying conditions", campaign.buying}});
+  PlanSheetSpec brief;
+  brief.name = "Brief";
+  brief.cells = campaign.brief;
+  brief.date_format = "yyyy-mm-dd";
+  brief.column_widths = {{2, 24}, {3, 18}, {4, 12}, {5, 12}, {6, 12}};
+  testing::write_plan_xlsx(dir / "brief.xlsx", {brief});
+  PlanSheetSpec buying;
+  buying.name = "Buying conditions";
+  buying.cells = campaign.buying;
+  buying.column_widths = {{2, 14}, {3, 20}};
+  testing::write_plan_xlsx(dir / "buying_conditions.xlsx", {buying});
   testing::write_plan_xlsx(dir / "plan.xlsx", campaign.plan, 0);
 }
 

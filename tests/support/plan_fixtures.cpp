@@ -3,7 +3,9 @@
 #include <xlsxwriter.h>
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <tuple>
 
 namespace spotplan::testing {
@@ -19,13 +21,15 @@ enum class NumberStyle { plain, date_time, time_of_day };
 class FormatCache {
  public:
   explicit FormatCache(lxw_workbook* wb) : wb_(wb) {}
+  void set_date_format(std::string format) { date_format_ = std::move(format); }
   lxw_format* get(NumberStyle style, std::optional<std::uint32_t> fill) {
     if (style == NumberStyle::plain && !fill) return nullptr;
-    const auto key = std::make_tuple(static_cast<int>(style), fill.has_value(), fill.value_or(0));
+    const auto key = std::make_tuple(static_cast<int>(style), fill.has_value(), fill.value_or(0),
+                                     style == NumberStyle::date_time ? date_format_ : std::string());
     auto& format = formats_[key];
     if (format == nullptr) {
       format = workbook_add_format(wb_);
-      if (style == NumberStyle::date_time) format_set_num_format(format, "yyyy-mm-dd hh:mm");
+      if (style == NumberStyle::date_time) format_set_num_format(format, date_format_.c_str());
       if (style == NumberStyle::time_of_day) format_set_num_format(format, "hh:mm");
       if (fill) {
         format_set_pattern(format, LXW_PATTERN_SOLID);
@@ -37,7 +41,8 @@ class FormatCache {
 
  private:
   lxw_workbook* wb_;
-  std::map<std::tuple<int, bool, std::uint32_t>, lxw_format*> formats_;
+  std::string date_format_;
+  std::map<std::tuple<int, bool, std::uint32_t, std::string>, lxw_format*> formats_;
 };
 
 lxw_datetime to_lxw(const DateTime& dt) {
@@ -96,9 +101,14 @@ std::string column_letters(int col) {
 void write_plan_xlsx(const std::filesystem::path& path, const std::vector<PlanSheetSpec>& sheets, std::size_t active) {
   lxw_workbook* wb = workbook_new(path.string().c_str());
   if (wb == nullptr) throw std::runtime_error("cannot create " + path.string());
+  // A fixed creation time keeps the generated files the same from one build to the next.
+  lxw_doc_properties properties{};
+  properties.created = 1767225600;  // 2026-01-01 00:00:00 UTC
+  check(workbook_set_properties(wb, &properties), "document properties");
   FormatCache formats(wb);
   for (std::size_t i = 0; i < sheets.size(); ++i) {
     const PlanSheetSpec& sheet = sheets[i];
+    formats.set_date_format(sheet.date_format);
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.name.c_str());
     if (ws == nullptr) {
       workbook_close(wb);

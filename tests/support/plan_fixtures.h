@@ -20,7 +20,8 @@ struct PlanSheetSpec {
   SheetCells cells;
   std::map<std::pair<int, int>, std::uint32_t> fills;  // solid pattern fill, RGB (0xFF0000 is read as FFFF0000)
   std::set<int> hidden_rows;
-  std::map<int, double> column_widths;  // by column number
+  std::map<int, double> column_widths;           // by column number
+  std::string date_format = "yyyy-mm-dd hh:mm";  // number format of the date-time cells
 
   PlanSheetSpec& fill(int row, int col, std::uint32_t rgb) {
     fills[{row, col}] = rgb;
