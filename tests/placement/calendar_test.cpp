@@ -42,6 +42,8 @@ struct BriefWeekCase {
   std::vector<int> expected_days;
 };
 
+void PrintTo(const BriefWeekCase& c, std::ostream* os) { *os << c.what; }
+
 class BriefWeek : public ::testing::TestWithParam<BriefWeekCase> {};
 
 TEST_P(BriefWeek, CoversTheDaysOfItsIsoWeekOrFallsBackPast52) {
@@ -57,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BriefWeekCase{"1 in January 2027", ymd(2027, 1, 1), 31, 1, {3, 4, 5, 6, 7, 8, 9}},
                       BriefWeekCase{"54 falls back to week 2", ymd(2027, 1, 11), 3, 54, {0, 1, 2}},
                       BriefWeekCase{"52 never falls back", ymd(2025, 12, 29), 3, 52, {}},
-                      BriefWeekCase{"a week without campaign days", ymd(2026, 5, 4), 7, 30, {}}));
+                      BriefWeekCase{"a week without campaign days", ymd(2026, 5, 4), 7, 30, {}}),
+    [](const auto& info) { return testing::case_name(info.param.what); });
 
 }  // namespace
 }  // namespace spotplan

@@ -163,6 +163,8 @@ struct PauseCase {
   std::set<int> forbidden;
 };
 
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.what; }
+
 class Pause : public LoggedTest, public ::testing::WithParamInterface<PauseCase> {};
 
 TEST_P(Pause, ForbidsWholeDatesOnlyWithBothEnds) {
@@ -186,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PauseCase{"end only", std::nullopt, at_hour(ymd(2026, 5, 12), 6), {}},
                       PauseCase{"start only", at_hour(ymd(2026, 5, 10), 0), std::nullopt, {}},
                       PauseCase{"before the campaign", at_hour(ymd(2026, 5, 1), 0), at_hour(ymd(2026, 5, 7), 23), {}},
-                      PauseCase{"over the last day", at_hour(ymd(2026, 5, 14), 0), at_hour(ymd(2026, 5, 20), 0), {6}}));
+                      PauseCase{"over the last day", at_hour(ymd(2026, 5, 14), 0), at_hour(ymd(2026, 5, 20), 0), {6}}),
+    [](const auto& info) { return case_name(info.param.what); });
 
 TEST_F(ChannelModelTest, EachForbiddingRuleAddsItsOwnFixing) {
   TestChannel c = make_channel(ymd(2026, 5, 8), 5, 1, 1, 200.0);

@@ -13,6 +13,10 @@ struct LengthCase {
   double expected_factor;
 };
 
+void PrintTo(const LengthCase& c, std::ostream* os) {
+  *os << "scaling " << c.tvc_scaling.value_or(0) << ", " << c.duration << " s";
+}
+
 class LengthFactor : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(LengthFactor, FollowsTheChannelsScalingRule) {
@@ -29,7 +33,11 @@ INSTANTIATE_TEST_SUITE_P(Rules, LengthFactor,
                          ::testing::Values(LengthCase{1.0, 15, 0.5}, LengthCase{1.0, 20, 2.0 / 3.0},
                                            LengthCase{1.0, 30, 1.0}, LengthCase{1.0, 45, 1.5}, LengthCase{0.7, 15, 0.7},
                                            LengthCase{0.7, 29, 0.7}, LengthCase{0.7, 30, 1.0}, LengthCase{0.7, 45, 1.0},
-                                           LengthCase{0.7, 60, 1.0}, LengthCase{std::nullopt, 60, 1.0}));
+                                           LengthCase{0.7, 60, 1.0}, LengthCase{std::nullopt, 60, 1.0}),
+                         [](const auto& info) {
+                           return testing::case_name("scaling " + std::to_string(info.param.tvc_scaling.value_or(0)) +
+                                                     " " + std::to_string(static_cast<int>(info.param.duration)) + "s");
+                         });
 
 class Prices : public testing::LoggedTest {};
 

@@ -20,6 +20,8 @@ struct SummaryCase {
   std::string expected;
 };
 
+void PrintTo(const SummaryCase& c, std::ostream* os) { *os << c.what; }
+
 class SummaryLine : public ::testing::TestWithParam<SummaryCase> {};
 
 TEST_P(SummaryLine, HasItsWidthsAndFormats) {
@@ -67,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Optimal",
                     {-0.001, 0.0, 0.0, -1e-9, 0.0, 0.0},
                     "TV:tva              Status: Optimal  Obj:      0.00  Buy budget:     0.00  Sell budget:     0.00"
-                    "  Margin:    0.00  PT grps diff:  0.00  Daily diff: 0.00  Max grps per show:  0.00"}));
+                    "  Margin:    0.00  PT grps diff:  0.00  Daily diff: 0.00  Max grps per show:  0.00"}),
+    [](const auto& info) { return case_name(info.param.what); });
 
 TEST(StatusLine, PadsTheKeyAndNamesTheOutcome) {
   EXPECT_EQ(status_line("tva", "Optimal"), "tva            \tSuccess");
@@ -140,6 +143,8 @@ struct OutcomeCase {
   std::string expected;
 };
 
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.what; }
+
 class StatusName : public ::testing::TestWithParam<OutcomeCase> {};
 
 TEST_P(StatusName, FollowsCbcsOutcome) {
@@ -164,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OutcomeCase{"unbounded", true, 0, 7, false, false, "Unbounded"},
                       OutcomeCase{"abandoned", true, 2, 0, false, true, "Undefined"},
                       OutcomeCase{"before search", true, -1, -1, false, false, "Undefined"},
-                      OutcomeCase{"the call failed", false, 0, 0, false, true, "Undefined"}));
+                      OutcomeCase{"the call failed", false, 0, 0, false, true, "Undefined"}),
+    [](const auto& info) { return case_name(info.param.what); });
 
 TEST_F(Report, SuccessWithAPlanThatBreaksARowIsUndefined) {
   const ChannelModel cm = model();

@@ -58,6 +58,8 @@ struct DecidedCase {
   LabelMatrix expected;
 };
 
+void PrintTo(const DecidedCase& c, std::ostream* os) { *os << c.rule; }
+
 class DecidingRule : public Solve, public ::testing::WithParamInterface<DecidedCase> {};
 
 TEST_P(DecidingRule, LeavesItsOnlyPlan) {
@@ -126,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, DecidingRule,
                                            DecidedCase{"three-day cap", three_day_cap, {{"A", "A", "", "A", "A"}}},
                                            DecidedCase{"one-day campaign", one_day, {{"A"}}},
                                            DecidedCase{"two-day campaign", two_days, {{"A", "A"}}},
-                                           DecidedCase{"week 53 of 2026", week_53_of_2026, {{"A", "A", "A", "A"}}}));
+                                           DecidedCase{"week 53 of 2026", week_53_of_2026, {{"A", "A", "A", "A"}}}),
+                         [](const auto& info) { return case_name(info.param.rule); });
 
 TEST_F(Solve, SpotCapsSplitTheAirings) {
   TestChannel c = make_channel(monday, 7, 2, 2, 1000.0);
@@ -174,6 +177,8 @@ struct GrpTargetCase {
   int airings;
 };
 
+void PrintTo(const GrpTargetCase& c, std::ostream* os) { *os << "target " << c.target_grp; }
+
 class BudgetWindowAgainstGrpTarget : public Solve, public ::testing::WithParamInterface<GrpTargetCase> {};
 
 TEST_P(BudgetWindowAgainstGrpTarget, CapsTheAirings) {
@@ -187,7 +192,8 @@ TEST_P(BudgetWindowAgainstGrpTarget, CapsTheAirings) {
 
 // 0.95 × 10.5 needs 10 airings, inside the window; 0.95 × 11 needs 11, 1100 euros > 1020.
 INSTANTIATE_TEST_SUITE_P(Targets, BudgetWindowAgainstGrpTarget,
-                         ::testing::Values(GrpTargetCase{10.5, "Optimal", 10}, GrpTargetCase{11.0, "Infeasible", 0}));
+                         ::testing::Values(GrpTargetCase{10.5, "Optimal", 10}, GrpTargetCase{11.0, "Infeasible", 0}),
+                         [](const auto& info) { return case_name("target " + std::to_string(info.param.target_grp)); });
 
 double grps_of(const LabelMatrix& labels, const std::vector<ShowInfo>& shows) {
   double grps = 0.0;
@@ -263,7 +269,8 @@ TEST_F(Solve, OneDayCampaignWritesADailyDiffOfZero) {
 TEST_F(Solve, LongChannelKeyIsWrittenWhole) {
   TestChannel c = make_channel(monday, 1, 1, 1, 100.0);
   const std::string key = "averyverylongchannelkey";
-  c.brief.tvs_info[key] = c.tv_info();
+  const TVInfo tv_info = c.tv_info();
+  c.brief.tvs_info[key] = tv_info;
   c.tv = key;
   solve_captured(c);
   EXPECT_EQ(console_, key + "\tSuccess\n");

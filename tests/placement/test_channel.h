@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <set>
 #include <string>
@@ -72,6 +73,13 @@ inline TestChannel make_channel(Date start, int day_cnt, int show_cnt, int spot_
     c.shows.push_back(show);
   }
   return c;
+}
+
+// A readable name for a parameterised case: letters and digits kept, the rest '_'.
+inline std::string case_name(const std::string& what) {
+  std::string name;
+  for (char ch : what) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return name;
 }
 
 inline int count_labels(const LabelMatrix& labels, const std::string& lab) {

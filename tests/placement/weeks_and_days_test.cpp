@@ -153,6 +153,8 @@ struct CoverageCase {
   std::vector<std::pair<std::int64_t, double>> weeks;
 };
 
+void PrintTo(const CoverageCase& c, std::ostream* os) { *os << c.what; }
+
 class WeekMend : public LoggedTest, public ::testing::WithParamInterface<CoverageCase> {};
 
 TEST_P(WeekMend, PlansCampaignsAroundTheTurnOfTheYear) {
@@ -171,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CoverageCase{"January 2027 listing 53, 1 to 5",
                                    ymd(2027, 1, 1),
                                    31,
-                                   {{53, 0.1}, {1, 0.2}, {2, 0.2}, {3, 0.2}, {4, 0.2}, {5, 0.1}}}));
+                                   {{53, 0.1}, {1, 0.2}, {2, 0.2}, {3, 0.2}, {4, 0.2}, {5, 0.1}}}),
+    [](const auto& info) { return case_name(info.param.what); });
 
 TEST_F(WeeksAndDays, Week53CoversOnlyItsOwnDaysInJanuary2027) {
   TestChannel c = make_channel(ymd(2027, 1, 1), 31, 1, 1, 1000.0);
