@@ -129,7 +129,8 @@ BENCHMARK(BM_BuildModel)->Arg(20)->Arg(60)->Arg(120)->Unit(benchmark::kMilliseco
 void BM_BuildAndSolve(benchmark::State& state) {
   use_scratch_log();
   const Channel c = generated_channel(static_cast<int>(state.range(0)));
-  double build_ms = 0.0, handover_ms = 0.0, solve_ms = 0.0, gap = 0.0, optimal = 0.0, rows = 0.0, nonzeros = 0.0;
+  double build_ms = 0.0, handover_ms = 0.0, solve_ms = 0.0, gap = 0.0, optimal = 0.0, out_of_time = 0.0;
+  double rows = 0.0, nonzeros = 0.0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const ChannelModel cm = build_channel_model(c.tv, c.brief, c.shows);
@@ -139,6 +140,7 @@ void BM_BuildAndSolve(benchmark::State& state) {
     solve_ms += outcome.solve_seconds * 1000.0;
     gap += lp::relative_gap(outcome);
     optimal += lp::checked_status_name(cm.model, outcome) == "Optimal" ? 1.0 : 0.0;
+    out_of_time += outcome.out_of_time ? 1.0 : 0.0;
     rows = static_cast<double>(cm.model.constraints.size());
     nonzeros = 0.0;
     for (const auto& row : cm.model.constraints) nonzeros += static_cast<double>(row.terms.size());
@@ -150,6 +152,7 @@ void BM_BuildAndSolve(benchmark::State& state) {
   state.counters["solve_ms"] = solve_ms / n;
   state.counters["gap"] = gap / n;
   state.counters["optimal"] = optimal / n;
+  state.counters["out_of_time"] = out_of_time / n;
   state.counters["rows"] = rows;
   state.counters["nonzeros"] = nonzeros;
 }

@@ -16,7 +16,7 @@ void append_number(std::string& out, double value) { fmt::format_to(std::back_in
 void append_terms(std::string& out, const std::vector<Term>& terms, const LinearModel& model) {
   if (terms.empty()) {
     // An LP row needs a variable; a zero coefficient keeps the row as it is.
-    out += "0 " + model.variables.front().name;
+    if (!model.variables.empty()) out += "0 " + model.variables.front().name;
     return;
   }
   int on_line = 0;
@@ -76,7 +76,7 @@ std::string lp_text(const LinearModel& model) {
   out += "\\Problem name: " + model.name + "\n\n";
   out += "Minimize\n ";
   out += model.objective_name + ": ";
-  if (!model.variables.empty()) append_terms(out, model.objective.terms, model);
+  append_terms(out, model.objective.terms, model);
   if (model.objective.constant != 0.0) {
     out += model.objective.constant < 0 ? " - " : " + ";
     append_number(out, std::fabs(model.objective.constant));

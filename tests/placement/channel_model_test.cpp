@@ -90,6 +90,15 @@ TEST_F(ChannelModelTest, PrimeTimeDeviationUsesTheBriefsShare) {
   EXPECT_EQ(count_rows(cm, "-0.75 x_0_0_0 + 0.25 x_1_0_0 + -1 pt_grps_diff <= 0"), 1);
 }
 
+TEST_F(ChannelModelTest, FullPrimeTimeSharePenalisesTheOtherShowsGrps) {
+  TestChannel c = make_channel(monday, 1, 2, 1, 200.0);
+  c.shows[0].pt = true;
+  c.brief.pt_share = 1.0;
+  const ChannelModel cm = build_channel_model(c.tv, c.brief, c.shows);
+  EXPECT_EQ(count_rows(cm, "-1 x_1_0_0 + -1 pt_grps_diff <= 0"), 1);
+  EXPECT_EQ(count_rows(cm, "1 x_1_0_0 + -1 pt_grps_diff <= 0"), 1);
+}
+
 TEST_F(ChannelModelTest, ModelIsNamedAfterTheChannelWithBlanksAsUnderscores) {
   EXPECT_EQ(model_name("tva"), "tva-model");
   EXPECT_EQ(model_name("tv a 2"), "tv_a_2-model");

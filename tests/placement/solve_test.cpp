@@ -246,6 +246,17 @@ TEST_F(Solve, PreselectionInAForbiddenPlacementIsInfeasible) {
   EXPECT_EQ(solve_captured(c).status_name, "Infeasible");
 }
 
+TEST_F(Solve, WeekSharesTooSmallForTheBudgetWindowAreInfeasible) {
+  TestChannel c = make_channel(ymd(2026, 5, 9), 4, 3, 1, 600.0);
+  c.brief.week_budgets_share.clear();
+  c.brief.week_budgets_share[19] = 0.4;  // 1.2 × 0.8 of the budget < 0.98
+  c.brief.week_budgets_share[20] = 0.4;
+  EXPECT_EQ(solve_captured(c).status_name, "Infeasible");
+  c.brief.week_budgets_share[19] = 0.42;  // three airings in each week
+  c.brief.week_budgets_share[20] = 0.42;
+  EXPECT_TRUE(is_success_status(solve_captured(c).status_name));
+}
+
 TEST_F(Solve, InfeasibleChannelFailsWithEmptyLabelsAndTheEmptyPlansFigures) {
   TestChannel c = make_channel(monday, 3, 2, 1, 200.0);
   c.brief.spots_info[0].share = 0.5;  // spot cap 102 < 196
