@@ -34,8 +34,8 @@ SheetCells campaign_brief() {
   }
   for (int n = 1; n <= channel_count; ++n) {
     const int row = rows.first_channel + n - 1;
-    brief.set(row, col("tv_info_cpp_selling_eur_col"), std::int64_t{100});
-    brief.set(row, col("tv_info_budget_eur_col"), std::int64_t{3000});
+    brief.set(row, col("tv_info_cpp_selling_eur_col"), std::int64_t{1000});
+    brief.set(row, col("tv_info_budget_eur_col"), std::int64_t{30000});
     brief.set(row, col("tv_info_scoef_selling_col"), std::int64_t{1});
     brief.clear(row, col("tv_info_grp_col"));
     brief.set(row, col("tv_info_aff_col"), std::int64_t{1});
@@ -149,7 +149,7 @@ Campaign standard_campaign() {
   Campaign campaign;
   campaign.brief = campaign_brief();
   set_brief_weeks(campaign, {{23, 7}, {24, 7}, {25, 7}, {26, 7}, {27, 2}});
-  campaign.buying = buying_cells({{"Group A", 40, 60}, {"Group B", 35, 55}});
+  campaign.buying = buying_cells({{"Group A", 400, 600}, {"Group B", 350, 550}});
   campaign.config = plan_layouts(
       config_with_groups(Json{{"groupa", {"channel1", "channel2"}}, {"groupb", {"channel3", "channel4"}}}));
   campaign.shared = shared_sheet();

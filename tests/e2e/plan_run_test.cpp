@@ -159,8 +159,11 @@ TEST_F(PlanRunTest, LogLinesComeInTheOrderOfTheRun) {
 }
 
 TEST_F(PlanRunTest, FailedChannelIsWrittenAndTheClosingWarningFollowsTheSave) {
-  // A preselected spot on a day that the plan marks as unavailable leaves channel2 no plan.
-  campaign_.shared.cells.set(7, first_day_col + 9, "B");
+  // channel2's blank plan preselects a spot on every one of its 90 show days, one of them
+  // marked unavailable: no plan can keep them all, and CBC finds none.
+  for (const int row : shared_channel2_rows) {
+    for (int j = 0; j < campaign_days; ++j) campaign_.shared.cells.set(row, first_day_col + j, j % 2 ? "A" : "B");
+  }
   campaign_.shared.fill(7, first_day_col + 9, avoided_fill);
   write_and_run();
   ASSERT_EQ(result_.exit_status, 0) << result_.out << result_.err;
@@ -181,11 +184,16 @@ TEST_F(PlanRunTest, FailedChannelIsWrittenAndTheClosingWarningFollowsTheSave) {
   ASSERT_TRUE(wb);
   const workbook::Sheet* shared = wb->sheet_by_name("Shared");
   ASSERT_TRUE(shared);
-  // Written all the same: the blank plan's labels of channel2 are replaced by its (empty)
-  // labels, and the cell's fill stays.
-  EXPECT_TRUE(is_empty(shared->cell(7, first_day_col + 9)));
+  // Written all the same: a channel without any plan gets empty labels, so each of its 90
+  // day cells lost the blank plan's text, while fills stay.
+  for (const int row : shared_channel2_rows) {
+    EXPECT_EQ(day_texts(*shared, row), std::vector<std::string>(campaign_days, "")) << "row " << row;
+  }
   EXPECT_EQ(shared->fill_argb(7, first_day_col + 9), "FFFF0000");
-  EXPECT_TRUE(is_empty(shared->cell(6, first_day_col + 4)));
+  EXPECT_EQ(shared->fill_argb(7, first_day_col + 8), "00000000");
+  // The neighbours of the written cells are untouched: row labels and the other channels.
+  EXPECT_EQ(shared->cell(7, 2), Value{std::string("Film")});
+  EXPECT_EQ(shared->cell(shared_channel4_row, first_day_col + 2), Value{std::string("passed over")});
 }
 
 TEST_F(PlanRunTest, AnEarlierPlanOutIsReplaced) {
