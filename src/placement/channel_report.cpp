@@ -18,12 +18,8 @@ std::string padded_key(const std::string& tv) {
   return characters >= key_width ? tv : tv + std::string(key_width - characters, ' ');
 }
 
-// Two decimals; a value that rounds to zero is written without a minus sign.
-std::string amount(double value, int width) {
-  std::string text = fmt::format("{:.2f}", value);
-  if (text == "-0.00") text = "0.00";
-  return fmt::format("{:>{}}", text, width);
-}
+// Two decimals, right-aligned; the width is a minimum.
+std::string amount(double value, int width) { return fmt::format("{:>{}.2f}", value, width); }
 
 double value_of(lp::VarId var, const std::vector<double>& values) {
   return var < 0 ? 0.0 : values[static_cast<std::size_t>(var)];

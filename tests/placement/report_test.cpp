@@ -64,12 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "TV:tv\xc3\xa4              Status: Optimal  Obj:      0.00  Buy budget:     0.00  Sell budget:"
                     "     0.00  Margin:    0.00  PT grps diff:  0.00  Daily diff: 0.00  Max grps per show:  0.00"},
-        SummaryCase{"rounding to zero drops the sign",
+        SummaryCase{"a small negative value keeps its sign",
                     "tva",
                     "Optimal",
-                    {-0.001, 0.0, 0.0, -1e-9, 0.0, 0.0},
-                    "TV:tva              Status: Optimal  Obj:      0.00  Buy budget:     0.00  Sell budget:     0.00"
-                    "  Margin:    0.00  PT grps diff:  0.00  Daily diff: 0.00  Max grps per show:  0.00"}),
+                    {-0.001, 0.004, 0.0, 0.0, 0.0, 0.0},
+                    "TV:tva              Status: Optimal  Obj:     -0.00  Buy budget:     0.00  Sell budget:     0.00"
+                    "  Margin:   -0.00  PT grps diff:  0.00  Daily diff: 0.00  Max grps per show:  0.00"}),
     [](const auto& info) { return case_name(info.param.what); });
 
 TEST(StatusLine, PadsTheKeyAndNamesTheOutcome) {
