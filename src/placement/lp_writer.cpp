@@ -73,7 +73,10 @@ void append_names_of_kind(std::string& out, const LinearModel& model, VarKind ki
 
 std::string lp_text(const LinearModel& model) {
   std::string out;
-  out += "\\Problem name: " + model.name + "\n\n";
+  std::string name = model.name;
+  // A comment ends at the line's end: no control character may cut it short.
+  for (char& ch : name) ch = static_cast<unsigned char>(ch) < 0x20 ? '_' : ch;
+  out += "\\Problem name: " + name + "\n\n";
   out += "Minimize\n ";
   out += model.objective_name + ": ";
   append_terms(out, model.objective.terms, model);

@@ -107,5 +107,12 @@ TEST(LpWriter, WritesNamesSensesBoundsAndSections) {
   EXPECT_EQ(text.substr(text.size() - 4), "End\n");
 }
 
+TEST(LpWriter, KeepsTheModelNameOnItsCommentLine) {
+  LinearModel model;
+  model.name = "tv\nx-model";
+  add_binary(model, "x_0_0_0");
+  EXPECT_EQ(lp_text(model).rfind("\\Problem name: tv_x-model\n\nMinimize\n", 0), 0u) << lp_text(model);
+}
+
 }  // namespace
 }  // namespace spotplan::lp
