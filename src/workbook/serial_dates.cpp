@@ -12,10 +12,15 @@ using namespace std::chrono;
 constexpr std::int64_t micros_per_day = 86'400'000'000;
 constexpr double last_serial_1900 = 2958466.0;  // 10000-01-01
 
-// Whole days and microseconds of the day, the fraction rounded to the microsecond.
+// Whole days and microseconds of the day. The fraction is rounded to the nearest
+// millisecond, the finest time that applications enter: a serial written with 15 or 16
+// significant digits keeps only 10 or 11 of them for the fraction when it holds a date,
+// which is a few microseconds off (45356.85416666666 is 20:29:59.999999).
 std::pair<std::int64_t, std::int64_t> split_serial(double serial) {
+  constexpr std::int64_t millis_per_day = micros_per_day / 1000;
   auto days = static_cast<std::int64_t>(std::floor(serial));
-  auto micros = std::llround((serial - static_cast<double>(days)) * static_cast<double>(micros_per_day));
+  auto micros =
+      1000 * std::llround((serial - static_cast<double>(days)) * static_cast<double>(millis_per_day));
   if (micros >= micros_per_day) {
     ++days;
     micros -= micros_per_day;

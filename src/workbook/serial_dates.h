@@ -14,8 +14,8 @@ namespace spotplan::workbook {
 // Nothing for negative serials and those past 9999-12-31.
 std::optional<DateTime> serial_to_date_time(double serial, bool date1904);
 
-// The time of day of a serial's fraction, rounded to the nearest microsecond; nothing for
-// negative serials.
+// The time of day of a serial's fraction, rounded to the nearest millisecond (as is the
+// time of serial_to_date_time); nothing for negative serials.
 std::optional<TimeOfDay> serial_to_time_of_day(double serial);
 
 // An ISO 8601 date or date-time as cells of type "d" hold it ("2024-03-05T20:30:00").

@@ -20,7 +20,12 @@ std::string patched(ZipPackage& package, const std::string& part_name,
 
 // The written sheets, the workbook part with full calculation on load, and no calculation
 // chain: its cells may have lost their formulas.
-std::pair<std::vector<PartContent>, std::vector<std::string>> package_changes(XlsxWorkbook& book) {
+struct PackageChanges {
+  std::vector<PartContent> replaced;
+  std::vector<std::string> removed;
+};
+
+PackageChanges package_changes(XlsxWorkbook& book) {
   std::vector<PartContent> replaced;
   std::vector<std::string> removed;
   for (const auto& sheet : book.sheets()) {
@@ -60,13 +65,13 @@ SaveResult save_workbook(Workbook& workbook, const std::filesystem::path& path) 
     return {false, path.string() + ": cannot save: the workbook was opened for reading cached values only"};
   }
   try {
-    const auto [replaced, removed] = package_changes(*book);
+    const auto changes = package_changes(*book);
     const int source = book->package().file_descriptor();
     save_atomically(path, [&](const std::filesystem::path& temporary) {
-      if (replaced.empty() && removed.empty()) {
+      if (changes.replaced.empty() && changes.removed.empty()) {
         copy_file_bytes(source, temporary);  // nothing written: the very same bytes
       } else {
-        write_package(source, temporary, replaced, removed);
+        write_package(source, temporary, changes.replaced, changes.removed);
       }
     });
   } catch (const WorkbookError& error) {

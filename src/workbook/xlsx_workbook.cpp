@@ -107,6 +107,10 @@ XlsxWorkbook::XlsxWorkbook(const std::filesystem::path& path, Mode mode, const P
                                                   read_sheet(root, styles_, context, part_name),
                                                   local_name(root) == "worksheet"));
   }
+  // A calculation chain is dropped on save; never when a sheet claims the same part.
+  for (const auto& sheet : sheets_) {
+    if (calc_chain_part_ && sheet->part_name() == *calc_chain_part_) calc_chain_part_.reset();
+  }
   shared_strings_.clear();
   shared_strings_.shrink_to_fit();
   active_ = book.active_tab;
