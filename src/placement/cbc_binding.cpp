@@ -49,7 +49,7 @@ class DeadlineHandler : public CbcEventHandler {
   void report_progress() const {
     std::optional<double> best;
     std::optional<double> gap;
-    if (model_ != nullptr && model_->bestSolution() != nullptr) {
+    if (model_ != nullptr && model_->bestSolution() != nullptr && model_->getMinimizationObjValue() < 1e50) {
       best = model_->getObjValue();
       gap = std::fabs(*best - model_->getBestPossibleObjValue()) / std::max(1e-10, std::fabs(*best));
     }

@@ -13,9 +13,10 @@ SolveResult solve(const std::string& tv, const BriefInfo& brief, const std::vect
   const lp::SolverOutcome outcome = lp::solve_with_cbc(cm.model, lp::SolverOptions{});
   SolveResult result;
   result.status_name = lp::checked_status_name(cm.model, outcome);
+  const std::vector<double> plan = lp::plan_meeting_every_row(cm.model, outcome);
   log_console_only(status_line(tv, result.status_name));
-  log_file_only(summary_line(tv, result.status_name, channel_figures(cm, outcome.values)));
-  result.label_mat = build_label_mat(cm, brief.spots_info, outcome.values);
+  log_file_only(summary_line(tv, result.status_name, channel_figures(cm, plan)));
+  result.label_mat = build_label_mat(cm, brief.spots_info, plan);
   return result;
 }
 

@@ -63,4 +63,9 @@ std::string checked_status_name(const LinearModel& model, const SolverOutcome& o
   return name;
 }
 
+std::vector<double> plan_meeting_every_row(const LinearModel& model, const SolverOutcome& outcome) {
+  if (!meets_every_row(model, outcome.values)) return {};
+  return outcome.values;
+}
+
 }  // namespace spotplan::lp

@@ -23,4 +23,8 @@ bool meets_every_row(const LinearModel& model, const std::vector<double>& values
 // that meets the model.
 std::string checked_status_name(const LinearModel& model, const SolverOutcome& outcome);
 
+// The plan that the report and the labels show: CBC's values when they meet every row,
+// otherwise none, so that a plan breaking a rule never reaches the output.
+std::vector<double> plan_meeting_every_row(const LinearModel& model, const SolverOutcome& outcome);
+
 }  // namespace spotplan::lp

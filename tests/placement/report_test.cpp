@@ -202,6 +202,21 @@ TEST_F(Report, SuccessWithAPlanThatBreaksARowIsUndefined) {
   EXPECT_EQ(lp::checked_status_name(cm.model, outcome), "Optimal");
 }
 
+TEST_F(Report, OnlyAPlanThatMeetsEveryRowIsShown) {
+  const ChannelModel cm = model();
+  lp::SolverOutcome outcome;
+  outcome.call_worked = true;
+  outcome.cbc_status = 0;
+  outcome.values.assign(cm.model.variables.size(), 0.0);
+  outcome.values[cm.placement(0, 0, 0)] = 1.0;  // an airing without its daily count: breaks a row
+  EXPECT_TRUE(lp::plan_meeting_every_row(cm.model, outcome).empty());
+  // Its labels are those of the empty plan, not the broken one.
+  const LabelMatrix labels = build_label_mat(cm, channel_.brief.spots_info, lp::plan_meeting_every_row(cm.model, outcome));
+  for (const auto& row : labels) {
+    for (const auto& label : row) EXPECT_EQ(label, "");
+  }
+}
+
 TEST_F(Report, FailureStatusesAreNotChecked) {
   const ChannelModel cm = model();
   lp::SolverOutcome outcome;
