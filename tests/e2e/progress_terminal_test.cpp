@@ -1,0 +1,83 @@
+// The live progress line: drawn and erased on a terminal, absent everywhere else.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <regex>
+
+#include "e2e_campaign.h"
+
+namespace spotplan::testing {
+namespace {
+
+struct TerminalRun {
+  int exit_status = -1;
+  std::string screen;  // everything the program wrote to its terminal
+};
+
+// Runs the binary in dir with standard output and the error stream on a pseudo-terminal.
+TerminalRun run_on_terminal(const std::filesystem::path& dir) {
+  int master = -1;
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(127);
+    ::execl(SPOTPLAN_BINARY, SPOTPLAN_BINARY, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  TerminalRun run;
+  if (pid < 0) return run;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(master, buffer, sizeof buffer);
+    if (got <= 0) break;  // EIO once the program has closed the terminal
+    run.screen.append(buffer, static_cast<std::size_t>(got));
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(master);
+  run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+const std::string erase = "\r\x1b[K";
+
+TEST(ProgressLine, DrawnOnATerminalAndErasedBeforeEveryStatusLine) {
+  TempDir dir;
+  write_campaign(standard_campaign(), dir.path());
+  const TerminalRun run = run_on_terminal(dir.path());
+  ASSERT_EQ(run.exit_status, 0) << run.screen;
+
+  for (const char* tv : {"channel1 (1/3)  ", "channel2 (2/3)  ", "channel3 (3/3)  "}) {
+    EXPECT_NE(run.screen.find(erase + tv), std::string::npos) << tv << " in\n" << run.screen;
+  }
+  // Each status line starts on a clean line: right after the erased progress line.
+  for (const char* status : {"channel1       \tSuccess", "channel2       \tSuccess", "channel3       \tSuccess"}) {
+    const auto at = run.screen.find(status);
+    ASSERT_NE(at, std::string::npos) << status;
+    EXPECT_EQ(run.screen.substr(at - erase.size(), erase.size()), erase) << status;
+  }
+  // Nothing of the line is left at the end of the run.
+  const auto last_progress = run.screen.rfind("channel3 (3/3)");
+  const auto last_erase = run.screen.rfind(erase);
+  EXPECT_GT(last_erase, last_progress);
+}
+
+TEST(ProgressLine, NothingOfItWithoutATerminal) {
+  TempDir dir;
+  write_campaign(standard_campaign(), dir.path());
+  const RunResult run = run_spotplan(dir.path());
+  ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(run.out.find('\r'), std::string::npos);
+  for (const std::string& line : run.out_lines()) {
+    EXPECT_TRUE(std::regex_match(line, std::regex(R"(Warning: .*|channel\d {7}\t(Success|Failed))"))) << line;
+  }
+  EXPECT_FALSE(run.log.empty());
+  EXPECT_EQ(run.log.find("(1/3)"), std::string::npos);
+  EXPECT_EQ(run.log.find('\x1b'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace spotplan::testing
