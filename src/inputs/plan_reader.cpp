@@ -293,11 +293,17 @@ std::vector<ShowInfo> extract_tv_shows_info(const workbook::Sheet& ws, const std
                       "Maybe, TV column is not correctly set? Currently it is in column {}.",
                       tv, *col_tv));
     }
+    const auto header = layout_string(m_conf, "row_show_header", tv);
+    if (!header) {
+      // Only when every row is hidden does the walk end without meeting this.
+      log_error(
+          fmt::format("Plan configuration for tv {} does not support neither col_tv nor row_show_header column", tv));
+    }
     log_error(fmt::format(
         "There are no shows extracted for TV {}, please check the plan file and configuration. Maybe, the show "
         "header is not correctly set? {} has no visible row whose cell in column {} holds \"{}\" followed by a "
         "visible show row, in rows 1 to 2000.",
-        tv, sheet_place(ws), *layout.col_show, layout_string(m_conf, "row_show_header", tv).value_or("")));
+        tv, sheet_place(ws), required_layout_column(m_conf, "col_show", tv), *header));
   }
   return shows;
 }

@@ -184,6 +184,16 @@ TEST_F(PlanReaderTest, LayoutWithNeitherWayEndsTheRunAtTheFirstVisibleRow) {
   EXPECT_EQ(run.log.rfind("Row 1 is hidden for tv channel1 -- skipping\n", 0), 0u) << run.log;
 }
 
+TEST_F(PlanReaderTest, EveryRowHiddenWithNeitherWayEndsTheRunAllTheSame) {
+  layout_.erase("col_tv");
+  layout_.erase("col_show");
+  for (int row = 1; row <= 2000; ++row) sheet_.hide_row(row);
+  const auto run = read();
+  EXPECT_TRUE(run.aborted);
+  EXPECT_EQ(run.out,
+            "Error: Plan configuration for tv channel1 does not support neither col_tv nor row_show_header column\n");
+}
+
 TEST_F(PlanReaderTest, StartTimeModeReadsTimesOfDayAndTexts) {
   add_show_row(sheet_, 2, ShowRow{});
   add_show_row(sheet_, 3, ShowRow{.time = Value{}});
