@@ -1,10 +1,364 @@
 #include "placement/start_plan.h"
 
-namespace spotplan {
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 
-std::vector<double> start_plan(const ChannelModel&, const std::string&, const BriefInfo&,
-                               const std::vector<ShowInfo>&) {
-  return {};
+#include "placement/campaign_calendar.h"
+#include "placement/solver_status.h"
+
+namespace spotplan {
+namespace {
+
+struct Placement {
+  int show = 0;
+  int day = 0;
+  int spot = 0;
+};
+
+struct WeekCap {
+  std::vector<int> days;
+  double cap = 0.0;
+};
+
+// What the rows of the model need to know about a channel, in plain numbers.
+struct Rules {
+  double budget = 0.0;
+  std::vector<double> spot_caps;
+  std::vector<WeekCap> week_caps;
+  std::vector<std::vector<int>> caps_of_day;  // indexes into week_caps
+  double target_aff = 0.0;
+  double grp_floor = -std::numeric_limits<double>::infinity();
+  double pt_share = 0.0;
+  int three_day_cap = 0;
+};
+
+Rules channel_rules(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief) {
+  const TVInfo& tv_info = brief.tvs_info.at(tv);
+  Rules r;
+  r.budget = tv_info.client_budget_eur.value;
+  for (const SpotInfo& spot : brief.spots_info) r.spot_caps.push_back(1.02 * r.budget * spot.share.value);
+  std::vector<int> week_numbers;
+  for (int j = 0; j < cm.day_cnt; ++j)
+    week_numbers.push_back(iso_week_number(*brief.start_date + std::chrono::days{j}));
+  r.caps_of_day.resize(static_cast<std::size_t>(cm.day_cnt));
+  for (const auto& [week, share] : brief.week_budgets_share) {
+    std::vector<int> days = days_of_brief_week(week, week_numbers);
+    if (days.empty()) continue;
+    for (int j : days) r.caps_of_day[static_cast<std::size_t>(j)].push_back(static_cast<int>(r.week_caps.size()));
+    r.week_caps.push_back({std::move(days), 1.2 * share * r.budget});
+  }
+  r.target_aff = tv_info.target_aff.value;
+  if (tv_info.target_grp) r.grp_floor = 0.95 * tv_info.target_grp->value;
+  r.pt_share = brief.pt_share.value;
+  r.three_day_cap = static_cast<int>(brief.max_same_show_in_3_days);
+  return r;
+}
+
+// A plan being built, with the running totals that the rows test.
+class Plan {
+ public:
+  Plan(const ChannelModel& cm, const Rules& rules, const std::vector<ShowInfo>& shows)
+      : cm_(cm), rules_(rules), shows_(shows) {
+    choice_.assign(static_cast<std::size_t>(cm.show_cnt * cm.day_cnt), -1);
+    fixed_.assign(choice_.size(), false);
+    spot_value_.assign(static_cast<std::size_t>(cm.spot_cnt), 0.0);
+    week_value_.assign(rules.week_caps.size(), 0.0);
+  }
+
+  double price(int i, int k) const {
+    return cm_.show_spot_selling_prices[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)];
+  }
+  int spot_at(int i, int j) const { return choice_[slot(i, j)]; }
+  bool is_fixed(int i, int j) const { return fixed_[slot(i, j)]; }
+  double selling() const { return selling_; }
+  double grp() const { return grp_; }
+  double affinity_slack() const { return trp_ - rules_.target_aff * grp_; }
+  bool prime_time_behind() const { return pt_grp_ < rules_.pt_share * grp_; }
+
+  bool can_add(const Placement& p) const {
+    const auto [i, j, k] = p;
+    if (spot_at(i, j) != -1 || cm_.allowed_counts[cm_.placement(i, j, k)] == 0) return false;
+    const double value = price(i, k);
+    if (selling_ + value > 1.02 * rules_.budget) return false;
+    if (spot_value_[static_cast<std::size_t>(k)] + value > rules_.spot_caps[static_cast<std::size_t>(k)]) return false;
+    for (int c : rules_.caps_of_day[static_cast<std::size_t>(j)]) {
+      if (week_value_[static_cast<std::size_t>(c)] + value > rules_.week_caps[static_cast<std::size_t>(c)].cap)
+        return false;
+    }
+    for (int first = std::max(0, j - 2); first <= std::min(j, cm_.day_cnt - 3); ++first) {
+      int airings = 1;
+      for (int d = first; d < first + 3; ++d) airings += spot_at(i, d) != -1 ? 1 : 0;
+      if (airings > rules_.three_day_cap) return false;
+    }
+    return true;
+  }
+
+  void add(const Placement& p, bool fixed = false) {
+    choice_[slot(p.show, p.day)] = p.spot;
+    fixed_[slot(p.show, p.day)] = fixed;
+    change(p, 1.0);
+  }
+
+  void remove(int i, int j) {
+    const Placement p{i, j, spot_at(i, j)};
+    choice_[slot(i, j)] = -1;
+    change(p, -1.0);
+  }
+
+  // One value per model variable: placements, daily counts and their differences, the
+  // prime-time deviation and the per-show maximum, each as its rows require.
+  std::vector<double> values() const {
+    std::vector<double> v(cm_.model.variables.size(), 0.0);
+    std::vector<double> daily(static_cast<std::size_t>(cm_.day_cnt), 0.0);
+    double all_grps = 0.0;
+    double pt_grps = 0.0;
+    double most_show_grps = 0.0;
+    for (int i = 0; i < cm_.show_cnt; ++i) {
+      const ShowInfo& show = shows_[static_cast<std::size_t>(i)];
+      double show_grps = 0.0;
+      for (int j = 0; j < cm_.day_cnt; ++j) {
+        const int k = spot_at(i, j);
+        if (k == -1) continue;
+        v[cm_.placement(i, j, k)] = 1.0;
+        daily[static_cast<std::size_t>(j)] += 1.0;
+        show_grps += show.cpp_coef;
+      }
+      all_grps += show_grps;
+      if (show.pt.value_or(false)) pt_grps += show_grps;
+      most_show_grps = std::max(most_show_grps, show_grps);
+    }
+    // A hair above the exact value, so that rounding in the sums cannot break a row.
+    constexpr double margin = 1e-9;
+    v[static_cast<std::size_t>(cm_.pt_grps_diff)] = std::fabs(pt_grps - rules_.pt_share * all_grps) + margin;
+    v[static_cast<std::size_t>(cm_.max_grps_per_show)] = most_show_grps + margin;
+    for (const auto& [j, var] : cm_.daily_consistency)
+      v[static_cast<std::size_t>(var)] = daily[static_cast<std::size_t>(j)];
+    for (const auto& [j, var] : cm_.daily_consistency_abs_diff) {
+      v[static_cast<std::size_t>(var)] =
+          std::fabs(daily[static_cast<std::size_t>(j)] - daily[static_cast<std::size_t>(j + 1)]);
+    }
+    return v;
+  }
+
+ private:
+  std::size_t slot(int i, int j) const { return static_cast<std::size_t>(i * cm_.day_cnt + j); }
+
+  void change(const Placement& p, double sign) {
+    const ShowInfo& show = shows_[static_cast<std::size_t>(p.show)];
+    const double value = sign * price(p.show, p.spot);
+    selling_ += value;
+    spot_value_[static_cast<std::size_t>(p.spot)] += value;
+    for (int c : rules_.caps_of_day[static_cast<std::size_t>(p.day)]) week_value_[static_cast<std::size_t>(c)] += value;
+    grp_ += sign * show.cpp_coef;
+    trp_ += sign * show.cpp_target_coef;
+    if (show.pt.value_or(false)) pt_grp_ += sign * show.cpp_coef;
+  }
+
+  const ChannelModel& cm_;
+  const Rules& rules_;
+  const std::vector<ShowInfo>& shows_;
+  std::vector<int> choice_;
+  std::vector<bool> fixed_;
+  std::vector<double> spot_value_;
+  std::vector<double> week_value_;
+  double selling_ = 0.0;
+  double grp_ = 0.0;
+  double trp_ = 0.0;
+  double pt_grp_ = 0.0;
+};
+
+// Selling price per GRP: the cheapest GRPs come first. A show without GRPs comes last.
+double price_per_grp(const ChannelModel& cm, const std::vector<ShowInfo>& shows, const Placement& p) {
+  const double grp = shows[static_cast<std::size_t>(p.show)].cpp_coef;
+  const double price = cm.show_spot_selling_prices[static_cast<std::size_t>(p.show)][static_cast<std::size_t>(p.spot)];
+  return grp > 0.0 ? price / grp : std::numeric_limits<double>::infinity();
+}
+
+double affinity_of(const ShowInfo& show) {
+  return show.cpp_coef > 0.0 ? show.cpp_target_coef / show.cpp_coef : std::numeric_limits<double>::infinity();
+}
+
+// Every placement that no rule forbids outright, cheapest GRPs first.
+std::vector<Placement> candidates(const ChannelModel& cm, const std::vector<ShowInfo>& shows) {
+  std::vector<Placement> all;
+  for (int i = 0; i < cm.show_cnt; ++i) {
+    for (int j = 0; j < cm.day_cnt; ++j) {
+      for (int k = 0; k < cm.spot_cnt; ++k) {
+        if (cm.allowed_counts[cm.placement(i, j, k)] != 0) all.push_back({i, j, k});
+      }
+    }
+  }
+  std::stable_sort(all.begin(), all.end(), [&](const Placement& a, const Placement& b) {
+    return price_per_grp(cm, shows, a) < price_per_grp(cm, shows, b);
+  });
+  return all;
+}
+
+struct Greedy {
+  bool balance_prime_time = true;
+  bool mind_affinity = true;
+};
+
+// Fills the plan up to just under the middle of the budget window, taking the cheapest
+// GRPs that every cap still allows; keeps the prime-time share and the affinity on track
+// where it can choose.
+void fill(Plan& plan, const Rules& rules, const std::vector<ShowInfo>& shows, const std::vector<Placement>& order,
+          const Greedy& how) {
+  const double enough = 0.99 * rules.budget;
+  std::vector<std::size_t> next(4, 0);  // per queue: prime time or not, affinity above target or not
+  const auto queue_of = [&](const Placement& p) {
+    const ShowInfo& show = shows[static_cast<std::size_t>(p.show)];
+    return (show.pt.value_or(false) ? 2 : 0) + (affinity_of(show) >= rules.target_aff ? 1 : 0);
+  };
+  const auto front = [&](int q) -> const Placement* {
+    for (std::size_t& n = next[static_cast<std::size_t>(q)]; n < order.size(); ++n) {
+      if (queue_of(order[n]) == q && plan.can_add(order[n])) return &order[n];
+    }
+    return nullptr;
+  };
+  while (plan.selling() < enough) {
+    const Placement* pick = nullptr;
+    const bool want_pt = how.balance_prime_time && plan.prime_time_behind();
+    const bool want_affinity = how.mind_affinity && plan.affinity_slack() < 0.0;
+    // Preferred queues first, then any other.
+    std::vector<int> queues;
+    for (int pt : {want_pt ? 2 : 0, want_pt ? 0 : 2}) {
+      if (!how.balance_prime_time && pt == 2 && !queues.empty()) break;
+      if (want_affinity) {
+        queues.insert(queues.end(), {pt + 1, pt});
+      } else {
+        queues.push_back(-1 - pt);  // the cheaper of the two affinity queues
+      }
+    }
+    for (int q : queues) {
+      if (q < 0) {
+        const int pt = -1 - q;
+        const Placement* low = front(pt);
+        const Placement* high = front(pt + 1);
+        if (low && high) {
+          pick = (low - order.data()) < (high - order.data()) ? low : high;
+        } else {
+          pick = low ? low : high;
+        }
+      } else {
+        pick = front(q);
+      }
+      if (pick) break;
+    }
+    if (!how.balance_prime_time && !pick) {
+      for (int q = 0; q < 4 && !pick; ++q) pick = front(q);
+    }
+    if (!pick) return;
+    plan.add(*pick);
+  }
+}
+
+// Adds the first placement of the order that fits and passes the test.
+template <class Test>
+bool add_first(Plan& plan, const std::vector<Placement>& order, Test test) {
+  for (const Placement& p : order) {
+    if (plan.can_add(p) && test(p)) {
+      plan.add(p);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Removes the free placement that the ranking puts last, and says which it was.
+template <class Rank>
+std::optional<Placement> remove_worst(Plan& plan, const ChannelModel& cm, Rank rank) {
+  std::optional<Placement> worst;
+  double worst_rank = -std::numeric_limits<double>::infinity();
+  for (int i = 0; i < cm.show_cnt; ++i) {
+    for (int j = 0; j < cm.day_cnt; ++j) {
+      const int k = plan.spot_at(i, j);
+      if (k == -1 || plan.is_fixed(i, j)) continue;
+      const double r = rank(Placement{i, j, k});
+      if (r > worst_rank) {
+        worst_rank = r;
+        worst = Placement{i, j, k};
+      }
+    }
+  }
+  if (worst) plan.remove(worst->show, worst->day);
+  return worst;
+}
+
+// Swaps placements until the budget floor, the affinity and the GRP target hold: low
+// affinity out and high affinity in, dear GRPs out and cheap ones in.
+void repair(Plan& plan, const ChannelModel& cm, const Rules& rules, const std::vector<ShowInfo>& shows,
+            const std::vector<Placement>& order) {
+  const double floor = 0.98 * rules.budget;
+  const auto affinity = [&](const Placement& p) { return affinity_of(shows[static_cast<std::size_t>(p.show)]); };
+  const auto per_grp = [&](const Placement& p) { return price_per_grp(cm, shows, p); };
+  // An airing that keeps the affinity met, or brings it closer.
+  const auto keeps_affinity = [&](const Placement& p) {
+    const ShowInfo& show = shows[static_cast<std::size_t>(p.show)];
+    const double gain = show.cpp_target_coef - rules.target_aff * show.cpp_coef;
+    return plan.affinity_slack() + gain >= 0.0 || gain > 0.0;
+  };
+  const int most_steps = 4 * cm.show_cnt * cm.day_cnt;
+  for (int step = 0; step < most_steps; ++step) {
+    if (plan.selling() < floor) {
+      if (add_first(plan, order, keeps_affinity)) continue;
+      // Nothing fits: make room by dropping the dearest GRPs.
+      if (!remove_worst(plan, cm, per_grp)) return;
+      if (!add_first(plan, order, [](const Placement&) { return true; })) return;
+      continue;
+    }
+    if (plan.affinity_slack() < 0.0) {
+      if (!remove_worst(plan, cm, [&](const Placement& p) { return -affinity(p); })) return;
+      continue;
+    }
+    if (plan.grp() < rules.grp_floor) {
+      const std::optional<Placement> dear = remove_worst(plan, cm, per_grp);
+      if (!dear) return;
+      const double dear_per_grp = per_grp(*dear);
+      const bool swapped =
+          add_first(plan, order, [&](const Placement& p) { return per_grp(p) < dear_per_grp && keeps_affinity(p); });
+      if (!swapped) {
+        plan.add(*dear);
+        return;
+      }
+      continue;
+    }
+    return;
+  }
+}
+
+}  // namespace
+
+std::vector<double> start_plan(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
+                               const std::vector<ShowInfo>& shows_info) {
+  if (cm.show_cnt == 0 || cm.spot_cnt == 0 || cm.day_cnt == 0 || brief.tvs_info.find(tv) == brief.tvs_info.end())
+    return {};
+  const Rules rules = channel_rules(cm, tv, brief);
+  const std::vector<Placement> order = candidates(cm, shows_info);
+
+  std::vector<double> best;
+  double best_objective = std::numeric_limits<double>::infinity();
+  for (const Greedy how : {Greedy{true, true}, Greedy{false, true}, Greedy{false, false}}) {
+    Plan plan(cm, rules, shows_info);
+    for (int i = 0; i < cm.show_cnt; ++i) {
+      for (int j = 0; j < cm.day_cnt; ++j) {
+        const int p = shows_info[static_cast<std::size_t>(i)].preselected_spots[static_cast<std::size_t>(j)];
+        if (p != -1) plan.add({i, j, p}, true);
+      }
+    }
+    fill(plan, rules, shows_info, order, how);
+    repair(plan, cm, rules, shows_info, order);
+    std::vector<double> values = plan.values();
+    if (!lp::meets_every_row(cm.model, values)) continue;
+    const double objective = lp::evaluate(cm.model.objective, values);
+    if (objective < best_objective) {
+      best_objective = objective;
+      best = std::move(values);
+    }
+  }
+  return best;
 }
 
 }  // namespace spotplan
