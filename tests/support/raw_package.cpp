@@ -23,6 +23,11 @@ RawPackage& RawPackage::set(const std::string& name, std::string content) {
   return *this;
 }
 
+RawPackage& RawPackage::store(const std::string& name, std::string content) {
+  stored_.push_back(name);
+  return set(name, std::move(content));
+}
+
 RawPackage& RawPackage::remove(const std::string& name) {
   std::erase_if(parts_, [&](const auto& p) { return p.first == name; });
   return *this;
@@ -40,7 +45,8 @@ void RawPackage::write(const std::filesystem::path& path) const {
       zip_discard(archive);
       throw std::runtime_error("cannot add " + name);
     }
-    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6);
+    const bool stored = std::find(stored_.begin(), stored_.end(), name) != stored_.end();
+    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
   }
   if (zip_close(archive) < 0) {
     zip_discard(archive);

@@ -14,12 +14,15 @@ namespace spotplan::testing {
 class RawPackage {
  public:
   RawPackage& set(const std::string& name, std::string content);
+  // An entry stored without compression, as some writers keep images.
+  RawPackage& store(const std::string& name, std::string content);
   RawPackage& remove(const std::string& name);
   // Writes the package with deflated entries.
   void write(const std::filesystem::path& path) const;
 
  private:
   std::vector<std::pair<std::string, std::string>> parts_;
+  std::vector<std::string> stored_;
 };
 
 struct RawSheet {

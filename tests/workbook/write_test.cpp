@@ -188,6 +188,8 @@ RawPackage formula_package() {
               R"(<Override PartName="/xl/calcChain.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/>)"
               R"(</Types>)");
   package.set("docProps/custom.xml", "<Properties>anything this layer does not understand</Properties>");
+  // Stored, not deflated: a save that recompressed untouched entries would change it.
+  package.store("xl/media/image1.png", std::string(3000, 'x') + "\x89PNG");
   return package;
 }
 
