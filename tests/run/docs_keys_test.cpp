@@ -1,0 +1,305 @@
+// The planner's documents against the program and the example folder: every config.json key
+// that docs/configuration.md lists in a key table is one the program reads, and
+// examples/demo/config.json uses only documented keys, in the documented name forms.
+//
+// A key table is a Markdown table whose header's first cell names its section (see
+// `sections` below) and whose rows each begin with one key in backticks.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "inputs/text.h"
+#include "run/brief_checks.h"
+
+namespace spotplan {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+const fs::path source_dir = SPOTPLAN_SOURCE_DIR;
+
+// The header cell of each kind of key table.
+const std::string top_level = "Top-level key";
+const std::string brief_section = "Brief key";
+const std::string plan_layout = "Plan layout key";
+const std::string ignored_plan_layout = "Ignored plan layout key";
+const std::vector<std::string> sections = {top_level, brief_section, plan_layout, ignored_plan_layout};
+
+std::string read_text(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot read " + path.string());
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> cells_of(const std::string& row) {
+  std::vector<std::string> cells;
+  std::string inner = trim(row);
+  if (inner.starts_with('|')) inner.erase(0, 1);
+  if (inner.ends_with('|')) inner.pop_back();
+  std::size_t begin = 0;
+  while (true) {
+    const auto bar = inner.find('|', begin);
+    cells.push_back(trim(inner.substr(begin, bar == std::string::npos ? std::string::npos : bar - begin)));
+    if (bar == std::string::npos) break;
+    begin = bar + 1;
+  }
+  return cells;
+}
+
+struct KeyRow {
+  std::string key;
+  std::vector<std::string> cells;
+};
+
+// Key tables by section; a malformed key row is reported in `problems`.
+struct DocumentedKeys {
+  std::map<std::string, std::vector<KeyRow>> rows;
+  std::vector<std::string> problems;
+
+  std::set<std::string> keys(const std::string& section) const {
+    std::set<std::string> found;
+    if (const auto it = rows.find(section); it != rows.end()) {
+      for (const KeyRow& row : it->second) found.insert(row.key);
+    }
+    return found;
+  }
+};
+
+DocumentedKeys key_tables(const std::string& document_name, const std::string& text) {
+  static const std::regex key_cell("`([a-z0-9_]+)`");
+  DocumentedKeys documented;
+  const std::vector<std::string> lines = lines_of(text);
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (!lines[i].starts_with('|') || !lines[i + 1].starts_with("|---")) continue;
+    const std::string section = cells_of(lines[i]).front();
+    if (std::find(sections.begin(), sections.end(), section) == sections.end()) continue;
+    for (std::size_t r = i + 2; r < lines.size() && lines[r].starts_with('|'); ++r) {
+      const std::vector<std::string> cells = cells_of(lines[r]);
+      std::smatch match;
+      if (!std::regex_match(cells.front(), match, key_cell)) {
+        documented.problems.push_back(document_name + " line " + std::to_string(r + 1) + ": the first cell of a \"" +
+                                      section + "\" row is not one key in backticks: " + cells.front());
+        continue;
+      }
+      documented.rows[section].push_back({match[1].str(), cells});
+    }
+  }
+  return documented;
+}
+
+DocumentedKeys documented_keys() {
+  DocumentedKeys all;
+  for (const char* name : {"configuration.md", "output.md"}) {
+    const DocumentedKeys one = key_tables(name, read_text(source_dir / "docs" / name));
+    for (const auto& [section, rows] : one.rows)
+      all.rows[section].insert(all.rows[section].end(), rows.begin(), rows.end());
+    all.problems.insert(all.problems.end(), one.problems.begin(), one.problems.end());
+  }
+  return all;
+}
+
+// Every string literal of the program's sources that could be a config.json key.
+std::set<std::string> literals_in_sources() {
+  static const std::regex literal("\"([a-z0-9_]+)\"");
+  std::set<std::string> literals;
+  for (const auto& entry : fs::recursive_directory_iterator(source_dir / "src")) {
+    const auto extension = entry.path().extension();
+    if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
+    const std::string text = read_text(entry.path());
+    for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
+      literals.insert((*it)[1].str());
+    }
+  }
+  return literals;
+}
+
+Json example_config() { return Json::parse(read_text(source_dir / "examples" / "demo" / "config.json")); }
+
+// The members of a configuration that the documents do not list; plan layout section names
+// and the channel, group and sheet names of the three mappings are data, not keys.
+std::vector<std::string> undocumented_members(const Json& config, const DocumentedKeys& documented) {
+  std::vector<std::string> found;
+  const std::set<std::string> top = documented.keys(top_level);
+  const std::set<std::string> brief = documented.keys(brief_section);
+  std::set<std::string> layout = documented.keys(plan_layout);
+  layout.merge(documented.keys(ignored_plan_layout));
+
+  std::set<std::string> layout_names;
+  if (config.contains("sheet_plan_mappings") && config["sheet_plan_mappings"].is_object()) {
+    for (const auto& [sheet, name] : config["sheet_plan_mappings"].items()) {
+      if (name.is_string()) layout_names.insert(name.get<std::string>());
+    }
+  }
+  for (const auto& [member, value] : config.items()) {
+    if (top.contains(member)) continue;
+    if (!layout_names.contains(member)) {
+      found.push_back(member);
+      continue;
+    }
+    for (const auto& [key, ignored] : value.items()) {
+      if (!layout.contains(key)) found.push_back(member + "." + key);
+    }
+  }
+  if (config.contains("brief") && config["brief"].is_object()) {
+    for (const auto& [key, ignored] : config["brief"].items()) {
+      if (!brief.contains(key)) found.push_back("brief." + key);
+    }
+  }
+  return found;
+}
+
+class DocsKeysTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    documented_ = new DocumentedKeys(documented_keys());
+    config_ = new Json(example_config());
+  }
+  static void TearDownTestSuite() {
+    delete documented_;
+    delete config_;
+  }
+  static const DocumentedKeys& documented() { return *documented_; }
+  static const Json& config() { return *config_; }
+
+ private:
+  static inline DocumentedKeys* documented_ = nullptr;
+  static inline Json* config_ = nullptr;
+};
+
+TEST_F(DocsKeysTest, KeyTablesAreWellFormedAndEverySectionIsDocumented) {
+  EXPECT_TRUE(documented().problems.empty()) << ::testing::PrintToString(documented().problems);
+  for (const std::string& section : sections) {
+    SCOPED_TRACE(section);
+    const auto rows = documented().rows.find(section);
+    ASSERT_NE(rows, documented().rows.end()) << "no key table";
+    EXPECT_EQ(documented().keys(section).size(), rows->second.size()) << "a key is listed twice";
+  }
+  EXPECT_EQ(documented().keys(top_level),
+            (std::set<std::string>{"brief", "tv_groups", "tv_sheet_mappings", "sheet_plan_mappings"}));
+  EXPECT_EQ(documented().keys(brief_section).size(), 41u) << "the brief layout has 41 members";
+}
+
+TEST_F(DocsKeysTest, EveryDocumentedKeyIsReadByTheProgramAndEveryIgnoredOneIsNot) {
+  const std::set<std::string> literals = literals_in_sources();
+  for (const std::string& section : {top_level, brief_section, plan_layout}) {
+    for (const std::string& key : documented().keys(section)) {
+      EXPECT_TRUE(literals.contains(key)) << section << " `" << key << "` is documented but no source file reads it";
+    }
+  }
+  for (const std::string& key : documented().keys(ignored_plan_layout)) {
+    EXPECT_FALSE(literals.contains(key)) << "`" << key << "` is documented as ignored but a source file names it";
+  }
+}
+
+TEST_F(DocsKeysTest, ExampleConfigUsesOnlyDocumentedKeys) {
+  EXPECT_TRUE(undocumented_members(config(), documented()).empty())
+      << ::testing::PrintToString(undocumented_members(config(), documented()));
+  for (const std::string& key : documented().keys(top_level)) {
+    EXPECT_TRUE(config().contains(key)) << "required member " << key << " missing from the example";
+  }
+  // Every member of the brief is required, so the example holds exactly the documented ones.
+  std::set<std::string> brief_members;
+  for (const auto& [key, value] : config()["brief"].items()) brief_members.insert(key);
+  EXPECT_EQ(brief_members, documented().keys(brief_section));
+}
+
+TEST_F(DocsKeysTest, UndocumentedMembersAddedToTheExampleAreFound) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> path;  // object members down to the new key
+    const char* reported;
+  };
+  const Case cases[] = {
+      {"a top-level member that no layout name points to", {"tv_sheet_mapping"}, "tv_sheet_mapping"},
+      {"a brief member", {"brief", "spots_info_label_col"}, "brief.spots_info_label_col"},
+      {"a plan layout member", {"nova_plan", "colour_to_avoid"}, "nova_plan.colour_to_avoid"},
+      {"a member of a second plan layout", {"citylink_plan", "col_days"}, "citylink_plan.col_days"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json changed = config();
+    Json* object = &changed;
+    for (std::size_t i = 0; i + 1 < c.path.size(); ++i) object = &(*object)[c.path[i]];
+    (*object)[c.path.back()] = 1;
+    EXPECT_EQ(undocumented_members(changed, documented()), std::vector<std::string>{c.reported});
+  }
+}
+
+TEST_F(DocsKeysTest, BriefExamplesShowTheExampleFoldersValues) {
+  static const std::regex first_code("`([^`]+)`");
+  for (const KeyRow& row : documented().rows.at(brief_section)) {
+    SCOPED_TRACE(row.key);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(row.cells.back(), match, first_code)) << "no example in " << row.cells.back();
+    ASSERT_TRUE(config()["brief"].contains(row.key));
+    EXPECT_EQ(Json::parse(match[1].str()), config()["brief"][row.key]);
+  }
+}
+
+TEST_F(DocsKeysTest, ExampleWritesNamesInNormalisedFormAndConnectsThem) {
+  const Json& groups = config()["tv_groups"];
+  const Json& tv_sheets = config()["tv_sheet_mappings"];
+  const Json& sheet_plans = config()["sheet_plan_mappings"];
+  std::set<std::string> grouped_channels;
+  for (const auto& [group, channels] : groups.items()) {
+    EXPECT_EQ(normalize_text(group), group) << "tv_groups member";
+    for (const auto& channel : channels) {
+      EXPECT_EQ(normalize_text(channel.get<std::string>()), channel.get<std::string>()) << "tv_groups element";
+      grouped_channels.insert(channel.get<std::string>());
+    }
+  }
+  for (const auto& [channel, sheet] : tv_sheets.items()) {
+    SCOPED_TRACE(channel);
+    EXPECT_EQ(normalize_text(channel), channel) << "tv_sheet_mappings member";
+    EXPECT_TRUE(grouped_channels.contains(channel)) << "channel in no group";
+    EXPECT_TRUE(sheet_plans.contains(normalize_text(sheet.get<std::string>()))) << "sheet without plan layout";
+  }
+  for (const auto& [sheet, layout] : sheet_plans.items()) {
+    EXPECT_EQ(normalize_text(sheet), sheet) << "sheet_plan_mappings member";
+    EXPECT_TRUE(config().contains(layout.get<std::string>()) && config()[layout.get<std::string>()].is_object())
+        << "plan layout section " << layout;
+  }
+}
+
+// Right-trimmed, since editors may strip trailing blanks of a document's lines.
+std::string without_trailing_blanks(std::string line) {
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+  return line;
+}
+
+TEST_F(DocsKeysTest, OutputGuideQuotesTheClosingWarningLineForLine) {
+  std::set<std::string> guide_lines;
+  for (const std::string& line : lines_of(read_text(source_dir / "docs" / "output.md"))) {
+    guide_lines.insert(without_trailing_blanks(line));
+  }
+  const std::vector<std::string> warning = lines_of("Warning: " + unsolved_channels_warning());
+  ASSERT_EQ(warning.size(), 7u);
+  for (const std::string& line : warning) {
+    EXPECT_TRUE(guide_lines.contains(without_trailing_blanks(line))) << "output.md does not quote: " << line;
+  }
+}
+
+}  // namespace
+}  // namespace spotplan
