@@ -2,7 +2,6 @@
 #include "inputs/plan_reader.h"
 
 #include <fmt/format.h>
-#include <utf8proc.h>
 
 #include <ctime>
 #include <limits>
@@ -31,26 +30,6 @@ struct RowLayout {
   std::optional<int> col_plan_start;
   std::optional<std::string> color_to_avoid;
 };
-
-std::string lower_case(std::string_view text) {
-  std::string lowered;
-  lowered.reserve(text.size());
-  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    utf8proc_int32_t codepoint = 0;
-    const auto length = utf8proc_iterate(bytes + pos, static_cast<utf8proc_ssize_t>(text.size() - pos), &codepoint);
-    if (length <= 0) {  // not UTF-8: keep the byte as it is
-      lowered.push_back(text[pos++]);
-      continue;
-    }
-    pos += static_cast<std::size_t>(length);
-    utf8proc_uint8_t buffer[4];
-    const auto written = utf8proc_encode_char(utf8proc_tolower(codepoint), buffer);
-    lowered.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(written));
-  }
-  return lowered;
-}
 
 // The Unix epoch as a local date-time: what no-time mode puts in both time fields.
 Value epoch_placeholder() {

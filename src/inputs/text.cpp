@@ -28,7 +28,7 @@ std::string trim(std::string_view text) {
   return std::string(text.substr(begin, end - begin));
 }
 
-std::string normalize_text(std::string_view text) {
+std::string lower_case(std::string_view text) {
   std::string lowered;
   lowered.reserve(text.size());
   const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
@@ -42,9 +42,14 @@ std::string normalize_text(std::string_view text) {
       continue;
     }
     pos += static_cast<std::size_t>(length);
-    if (codepoint == ' ' || codepoint == '-') continue;
     append_utf8(lowered, utf8proc_tolower(codepoint));
   }
+  return lowered;
+}
+
+std::string normalize_text(std::string_view text) {
+  std::string lowered = lower_case(text);
+  std::erase_if(lowered, [](char c) { return c == ' ' || c == '-'; });
   return trim(lowered);
 }
 

@@ -13,6 +13,9 @@ namespace spotplan {
 // channel, group and sheet names and header texts are compared.
 std::string normalize_text(std::string_view text);
 
+// Lower case, letters beyond ASCII included; bytes that are not UTF-8 stay as they are.
+std::string lower_case(std::string_view text);
+
 // White space removed at both ends.
 std::string trim(std::string_view text);
 
