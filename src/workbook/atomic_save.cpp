@@ -44,7 +44,7 @@ void save_atomically(const std::filesystem::path& target,
   const int fd = ::mkstemp(name.data());
   if (fd < 0) throw WorkbookError("cannot create a temporary file in " + folder.string() + ": " + system_reason());
   const std::filesystem::path temporary(name.data());
-  struct stat existing{};
+  struct stat existing {};
   const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : default_mode();
   const bool mode_ok = ::fchmod(fd, mode) == 0;
   ::close(fd);

@@ -78,7 +78,8 @@ Value cell_value(const StoredCell& cell, DateKind date_kind, const ValueContext&
   if (type == "s") {
     const auto index = stored_number(text);
     const auto* position = index ? std::get_if<std::int64_t>(&*index) : nullptr;
-    if (position == nullptr || *position < 0 || static_cast<std::uint64_t>(*position) >= context.shared_strings.size()) {
+    if (position == nullptr || *position < 0 ||
+        static_cast<std::uint64_t>(*position) >= context.shared_strings.size()) {
       return {};
     }
     return context.shared_strings[static_cast<std::size_t>(*position)];

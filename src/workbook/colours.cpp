@@ -148,8 +148,7 @@ std::string apply_tint(std::string_view rgb, double tint) {
   return text;
 }
 
-std::string resolve_colour(pugi::xml_node colour, const std::vector<std::string>& palette,
-                           const ThemeColours& theme) {
+std::string resolve_colour(pugi::xml_node colour, const std::vector<std::string>& palette, const ThemeColours& theme) {
   const double tint = colour.attribute("tint").as_double(0.0);
   const auto tinted = [tint](const std::string& argb) {
     if (tint == 0.0 || argb.size() != 8) return argb;

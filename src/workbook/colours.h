@@ -24,8 +24,7 @@ std::vector<std::string> indexed_palette(pugi::xml_node styles_colors);
 // A colour element (fgColor, rgbColor...) as ARGB: an eight-digit rgb as written, six digits
 // with the alpha FF; indexed and theme colours resolved, the tint applied; automatic and the
 // system indexes 64 and 65 as black and white. "00000000" for anything unreadable.
-std::string resolve_colour(pugi::xml_node colour, const std::vector<std::string>& palette,
-                           const ThemeColours& theme);
+std::string resolve_colour(pugi::xml_node colour, const std::vector<std::string>& palette, const ThemeColours& theme);
 
 // Applies a tint (-1 to 1) to six-digit RGB on the HLS lightness scale of 0 to 255.
 std::string apply_tint(std::string_view rgb, double tint);

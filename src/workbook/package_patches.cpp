@@ -10,9 +10,9 @@ namespace spotplan::workbook {
 namespace {
 
 // Workbook children that come after calcPr.
-constexpr std::array<std::string_view, 9> after_calc_pr = {
-    "oleSize",       "customWorkbookViews", "pivotCaches",    "smartTagPr", "smartTagTypes",
-    "webPublishing", "fileRecoveryPr",      "webPublishObjects", "extLst"};
+constexpr std::array<std::string_view, 9> after_calc_pr = {"oleSize",        "customWorkbookViews", "pivotCaches",
+                                                           "smartTagPr",     "smartTagTypes",       "webPublishing",
+                                                           "fileRecoveryPr", "webPublishObjects",   "extLst"};
 
 bool same_part(std::string_view a, std::string_view b) {
   if (!a.empty() && a.front() == '/') a.remove_prefix(1);

@@ -4,12 +4,9 @@
 #include <unistd.h>
 #include <zip.h>
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -24,79 +21,50 @@ std::string archive_reason(zip_t* archive) { return zip_strerror(archive); }
 
 // A part deflated here, handed to libzip as compressed data that it copies as it is:
 // libzip's own deflate runs at the slowest level, several times slower than a save may take.
-struct Deflated {
-  std::string compressed;
-  zip_uint64_t size = 0;
-  zip_uint32_t crc = 0;
+struct Served {
+  const DeflatedPart* part;
   std::size_t offset = 0;
   zip_error_t error{};
 };
 
-// Raw deflate (no zlib header) at the fastest level: a written sheet is large, repetitive XML.
-std::unique_ptr<Deflated> deflated(const std::string& content) {
-  auto part = std::make_unique<Deflated>();
-  zip_error_init(&part->error);
-  part->size = content.size();
-  part->crc = 0;
-  for (std::size_t done = 0; done < content.size();) {
-    const auto chunk = static_cast<uInt>(std::min<std::size_t>(content.size() - done, UINT_MAX));
-    part->crc = static_cast<zip_uint32_t>(
-        crc32(part->crc, reinterpret_cast<const Bytef*>(content.data() + done), chunk));
-    done += chunk;
-  }
-  z_stream stream{};
-  if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw WorkbookError("cannot start compressing a part");
-  }
-  part->compressed.resize(deflateBound(&stream, static_cast<uLong>(content.size())));
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
-  stream.avail_in = static_cast<uInt>(content.size());
-  stream.next_out = reinterpret_cast<Bytef*>(part->compressed.data());
-  stream.avail_out = static_cast<uInt>(part->compressed.size());
-  const int result = deflate(&stream, Z_FINISH);
-  part->compressed.resize(stream.total_out);
-  deflateEnd(&stream);
-  if (result != Z_STREAM_END) throw WorkbookError("cannot compress a part");
-  return part;
-}
-
 zip_int64_t serve_deflated(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
-  auto* part = static_cast<Deflated*>(state);
+  auto* served = static_cast<Served*>(state);
+  const DeflatedPart& part = *served->part;
   switch (command) {
     case ZIP_SOURCE_OPEN:
-      part->offset = 0;
+      served->offset = 0;
       return 0;
     case ZIP_SOURCE_READ: {
-      const auto count = std::min<std::size_t>(length, part->compressed.size() - part->offset);
-      std::memcpy(data, part->compressed.data() + part->offset, count);
-      part->offset += count;
+      const auto count = std::min<std::size_t>(length, part.compressed.size() - served->offset);
+      std::memcpy(data, part.compressed.data() + served->offset, count);
+      served->offset += count;
       return static_cast<zip_int64_t>(count);
     }
     case ZIP_SOURCE_CLOSE:
       return 0;
     case ZIP_SOURCE_STAT: {
-      auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &part->error);
+      auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &served->error);
       if (stat == nullptr) return -1;
       zip_stat_init(stat);
       stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
-      stat->size = part->size;
-      stat->comp_size = part->compressed.size();
+      stat->size = part.size;
+      stat->comp_size = part.compressed.size();
       stat->comp_method = ZIP_CM_DEFLATE;
-      stat->crc = part->crc;
+      stat->crc = part.crc;
       stat->mtime = std::time(nullptr);
       return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ERROR:
-      return zip_error_to_data(&part->error, data, length);
+      return zip_error_to_data(&served->error, data, length);
     case ZIP_SOURCE_FREE:
-      zip_error_fini(&part->error);
-      delete part;
+      zip_error_fini(&served->error);
+      delete served;
       return 0;
     case ZIP_SOURCE_SUPPORTS:
       return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
                                             ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
     default:
-      zip_error_set(&part->error, ZIP_ER_OPNOTSUPP, 0);
+      zip_error_set(&served->error, ZIP_ER_OPNOTSUPP, 0);
       return -1;
   }
 }
@@ -147,10 +115,11 @@ void write_package(int source_fd, const std::filesystem::path& destination, cons
   };
   for (const auto& part : replaced) {
     const auto index = zip_name_locate(archive, part.name.c_str(), ZIP_FL_ENC_RAW);
-    auto content = deflated(part.content);
-    zip_source_t* source = zip_source_function(archive, serve_deflated, content.get());
+    auto served = std::make_unique<Served>(Served{&part.data});
+    zip_error_init(&served->error);
+    zip_source_t* source = zip_source_function(archive, serve_deflated, served.get());
     if (source == nullptr) fail("cannot write part " + part.name);
-    content.release();  // the source owns it now
+    served.release();  // the source owns it now
     const auto placed = index >= 0 ? zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, 0)
                                    : zip_file_add(archive, part.name.c_str(), source, ZIP_FL_ENC_UTF_8);
     if (placed < 0) {

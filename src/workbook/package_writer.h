@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "workbook/deflated_part.h"
+
 namespace spotplan::workbook {
 
 struct PartContent {
   std::string name;  // as stored in the archive
-  std::string content;
+  DeflatedPart data;
 };
 
 // Copies the open source file byte for byte to destination.

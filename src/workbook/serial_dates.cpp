@@ -19,8 +19,7 @@ constexpr double last_serial_1900 = 2958466.0;  // 10000-01-01
 std::pair<std::int64_t, std::int64_t> split_serial(double serial) {
   constexpr std::int64_t millis_per_day = micros_per_day / 1000;
   auto days = static_cast<std::int64_t>(std::floor(serial));
-  auto micros =
-      1000 * std::llround((serial - static_cast<double>(days)) * static_cast<double>(millis_per_day));
+  auto micros = 1000 * std::llround((serial - static_cast<double>(days)) * static_cast<double>(millis_per_day));
   if (micros >= micros_per_day) {
     ++days;
     micros -= micros_per_day;

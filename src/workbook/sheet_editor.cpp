@@ -13,13 +13,39 @@ namespace spotplan::workbook {
 namespace {
 
 // Worksheet children that come after sheetData, for a part that lacks one.
-constexpr std::array<std::string_view, 33> after_sheet_data = {
-    "sheetCalcPr",   "sheetProtection", "protectedRanges", "scenarios",      "autoFilter",       "sortState",
-    "dataConsolidate", "customSheetViews", "mergeCells",   "phoneticPr",     "conditionalFormatting",
-    "dataValidations", "hyperlinks",    "printOptions",    "pageMargins",    "pageSetup",        "headerFooter",
-    "rowBreaks",     "colBreaks",       "customProperties", "cellWatches",   "ignoredErrors",    "smartTags",
-    "drawing",       "legacyDrawing",   "legacyDrawingHF", "drawingHF",      "picture",          "oleObjects",
-    "controls",      "webPublishItems", "tableParts",      "extLst"};
+constexpr std::array<std::string_view, 33> after_sheet_data = {"sheetCalcPr",
+                                                               "sheetProtection",
+                                                               "protectedRanges",
+                                                               "scenarios",
+                                                               "autoFilter",
+                                                               "sortState",
+                                                               "dataConsolidate",
+                                                               "customSheetViews",
+                                                               "mergeCells",
+                                                               "phoneticPr",
+                                                               "conditionalFormatting",
+                                                               "dataValidations",
+                                                               "hyperlinks",
+                                                               "printOptions",
+                                                               "pageMargins",
+                                                               "pageSetup",
+                                                               "headerFooter",
+                                                               "rowBreaks",
+                                                               "colBreaks",
+                                                               "customProperties",
+                                                               "cellWatches",
+                                                               "ignoredErrors",
+                                                               "smartTags",
+                                                               "drawing",
+                                                               "legacyDrawing",
+                                                               "legacyDrawingHF",
+                                                               "drawingHF",
+                                                               "picture",
+                                                               "oleObjects",
+                                                               "controls",
+                                                               "webPublishItems",
+                                                               "tableParts",
+                                                               "extLst"};
 
 std::string_view prefix_of(pugi::xml_node node) {
   const std::string_view name = node.name();
@@ -65,6 +91,8 @@ SheetEditor::SheetEditor(std::unique_ptr<XmlPart> part) : part_(std::move(part))
   index_rows();
 }
 
+// Rows are indexed up front, their cells only when the row is written; shared formulas
+// are collected on the way.
 void SheetEditor::index_rows() {
   int previous_row = 0;
   for (auto row = sheet_data_.first_child(); row; row = row.next_sibling()) {
@@ -73,40 +101,52 @@ void SheetEditor::index_rows() {
     const auto number = parse_row_number(r.value()).value_or(previous_row + 1);
     if (!r) row.prepend_attribute("r").set_value(number);  // rows that follow implicitly get explicit numbers
     previous_row = number;
-    auto& entry = rows_[number];
-    entry.node = row;
+    rows_[number].node = row;
     int previous_col = 0;
     for (auto cell = row.first_child(); cell; cell = cell.next_sibling()) {
       if (cell.type() != pugi::node_element || local_name(cell) != "c") continue;
-      auto ref = cell.attribute("r");
-      const auto parsed = parse_cell_ref(ref.value());
+      const auto parsed = parse_cell_ref(cell.attribute("r").value());
       const int col = parsed ? parsed->col : previous_col + 1;
-      if (!ref) cell.prepend_attribute("r").set_value(cell_ref_text(number, col).c_str());
       previous_col = col;
-      entry.cells.push_back({col, cell});
       const auto formula = child_named(cell, "f");
-      if (std::string_view(formula.attribute("t").value()) == "shared") {
-        auto& group = shared_groups_[formula.attribute("si").value()];
-        const SharedMember member{number, col, formula};
-        if (formula.attribute("ref")) {
-          group.insert(group.begin(), member);
-        } else {
-          group.push_back(member);
-        }
+      if (!formula || std::string_view(formula.attribute("t").value()) != "shared") continue;
+      auto& group = shared_groups_[formula.attribute("si").value()];
+      const SharedMember member{number, col, formula};
+      if (formula.attribute("ref")) {
+        group.insert(group.begin(), member);
+      } else {
+        group.push_back(member);
       }
     }
-    std::stable_sort(entry.cells.begin(), entry.cells.end(), [](const auto& a, const auto& b) { return a.col < b.col; });
   }
 }
 
+void SheetEditor::index_cells(int row, RowNode& entry) {
+  entry.indexed = true;
+  int previous_col = 0;
+  for (auto cell = entry.node.first_child(); cell; cell = cell.next_sibling()) {
+    if (cell.type() != pugi::node_element || local_name(cell) != "c") continue;
+    auto ref = cell.attribute("r");
+    const auto parsed = parse_cell_ref(ref.value());
+    const int col = parsed ? parsed->col : previous_col + 1;
+    if (!ref) cell.prepend_attribute("r").set_value(cell_ref_text(row, col).c_str());
+    previous_col = col;
+    entry.cells.push_back({col, cell});
+  }
+  std::stable_sort(entry.cells.begin(), entry.cells.end(), [](const auto& a, const auto& b) { return a.col < b.col; });
+}
+
 SheetEditor::RowNode& SheetEditor::row_for_write(int row) {
-  if (const auto it = rows_.find(row); it != rows_.end()) return it->second;
+  if (const auto it = rows_.find(row); it != rows_.end()) {
+    if (!it->second.indexed) index_cells(row, it->second);
+    return it->second;
+  }
   const auto next = rows_.upper_bound(row);
   const auto name = element_name("row");
   auto node = next != rows_.end() ? sheet_data_.insert_child_before(name.c_str(), next->second.node)
                                   : sheet_data_.append_child(name.c_str());
   node.append_attribute("r").set_value(row);
-  return rows_[row] = RowNode{node, {}};
+  return rows_[row] = RowNode{node, true, {}};
 }
 
 pugi::xml_node SheetEditor::cell_for_write(RowNode& row, int row_number, int col, std::uint32_t style) {
@@ -178,14 +218,12 @@ void SheetEditor::remove_formula(pugi::xml_node cell, int row, int col) {
 }
 
 void SheetEditor::set_text(int row, int col, std::string_view text, std::uint32_t new_cell_style) {
-  const auto existing_row = rows_.find(row);
-  if (text.empty()) {
-    // Nothing to clear in a cell that does not exist.
-    if (existing_row == rows_.end()) return;
-    const auto& cells = existing_row->second.cells;
-    if (std::none_of(cells.begin(), cells.end(), [col](const auto& c) { return c.col == col; })) return;
-  }
+  if (text.empty() && rows_.find(row) == rows_.end()) return;  // nothing to clear
   auto& row_node = row_for_write(row);
+  if (text.empty() &&
+      std::none_of(row_node.cells.begin(), row_node.cells.end(), [col](const auto& c) { return c.col == col; })) {
+    return;
+  }
   auto cell = cell_for_write(row_node, row, col, new_cell_style);
   remove_formula(cell, row, col);
   for (const char* name : {"v", "is"}) {
@@ -200,17 +238,19 @@ void SheetEditor::set_text(int row, int col, std::string_view text, std::uint32_
   t.text().set(encode_ooxml_text(text).c_str());
 }
 
-std::string SheetEditor::serialize() {
+DeflatedPart SheetEditor::serialize() {
   // A formula without a cached result is computed on load; a stale result would show.
   for (auto& [number, row] : rows_) {
-    for (auto& cell : row.cells) {
-      if (!child_named(cell.node, "f")) continue;
-      while (const auto value = child_named(cell.node, "v")) cell.node.remove_child(value);
-      const std::string_view type = cell.node.attribute("t").value();
-      if (!type.empty() && type != "inlineStr") cell.node.remove_attribute("t");
+    for (auto cell = row.node.first_child(); cell; cell = cell.next_sibling()) {
+      if (cell.type() != pugi::node_element || local_name(cell) != "c" || !child_named(cell, "f")) continue;
+      while (const auto value = child_named(cell, "v")) cell.remove_child(value);
+      const std::string_view type = cell.attribute("t").value();
+      if (!type.empty() && type != "inlineStr") cell.remove_attribute("t");
     }
   }
-  return serialize_xml(part_->doc);
+  DeflatingWriter writer;
+  write_xml(part_->doc, writer);
+  return writer.finish();
 }
 
 }  // namespace spotplan::workbook

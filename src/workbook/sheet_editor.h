@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "workbook/deflated_part.h"
 #include "workbook/xml_part.h"
 
 namespace spotplan::workbook {
@@ -25,8 +26,8 @@ class SheetEditor {
   void set_text(int row, int col, std::string_view text, std::uint32_t new_cell_style);
   // Whether the edit overwrote a formula.
   bool removed_formula() const { return removed_formula_; }
-  // The part as it is to be saved.
-  std::string serialize();
+  // The part as it is to be saved, compressed.
+  DeflatedPart serialize();
 
  private:
   struct CellNode {
@@ -35,6 +36,7 @@ class SheetEditor {
   };
   struct RowNode {
     pugi::xml_node node;
+    bool indexed = false;         // cells are indexed when the row is first written
     std::vector<CellNode> cells;  // ascending by column
   };
   struct SharedMember {
@@ -44,6 +46,7 @@ class SheetEditor {
   };
 
   void index_rows();
+  void index_cells(int row, RowNode& entry);
   RowNode& row_for_write(int row);
   pugi::xml_node cell_for_write(RowNode& row, int row_number, int col, std::uint32_t style);
   void remove_formula(pugi::xml_node cell, int row, int col);

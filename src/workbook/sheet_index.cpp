@@ -55,7 +55,8 @@ void SheetIndex::rebuild_slots() {
   // A direct slot per row number unless the rows are few and far between.
   if (last > (std::size_t{1} << 16) && last > 16 * rows_.size()) return;
   slots_.assign(last + 1, -1);
-  for (std::size_t i = 0; i < rows_.size(); ++i) slots_[static_cast<std::size_t>(rows_[i].row)] = static_cast<std::int32_t>(i);
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    slots_[static_cast<std::size_t>(rows_[i].row)] = static_cast<std::int32_t>(i);
 }
 
 const RowRecord* SheetIndex::find_row(int row) const {
@@ -88,6 +89,20 @@ std::uint32_t SheetIndex::inherited_style(int row, int col) const {
   return 0;
 }
 
+std::uint32_t SheetIndex::add_value(Value value) {
+  if (is_empty(value)) return no_value;
+  values_.push_back(std::move(value));
+  return static_cast<std::uint32_t>(values_.size() - 1);
+}
+
+void SheetIndex::set_value(CellRecord& cell, Value value) {
+  if (cell.value != no_value) {
+    values_[cell.value] = std::move(value);  // an emptied value keeps its slot for a later text
+  } else {
+    cell.value = add_value(std::move(value));
+  }
+}
+
 CellRecord& SheetIndex::cell_for_write(int row, int col, std::uint32_t new_cell_style) {
   auto* record = mutable_row(row);
   if (record == nullptr) {
@@ -98,7 +113,7 @@ CellRecord& SheetIndex::cell_for_write(int row, int col, std::uint32_t new_cell_
   auto& cells = record->cells;
   const auto it = std::lower_bound(cells.begin(), cells.end(), col, [](const auto& c, int n) { return c.col < n; });
   if (it != cells.end() && it->col == col) return *it;
-  return *cells.insert(it, CellRecord{col, new_cell_style, {}});
+  return *cells.insert(it, CellRecord{col, new_cell_style, no_value});
 }
 
 }  // namespace spotplan::workbook

@@ -3,16 +3,20 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "workbook/value.h"
 
 namespace spotplan::workbook {
 
+inline constexpr std::uint32_t no_value = std::numeric_limits<std::uint32_t>::max();
+
+// Most cells of a plan are styled but empty: values live apart, so a cell costs 12 bytes.
 struct CellRecord {
   int col = 0;
   std::uint32_t style = 0;
-  Value value;
+  std::uint32_t value = no_value;  // position in the sheet's values, or no_value
 };
 
 struct RowRecord {
@@ -44,6 +48,11 @@ class SheetIndex {
   std::uint32_t inherited_style(int row, int col) const;
   int last_row() const { return rows_.empty() ? 0 : rows_.back().row; }
 
+  // A cell's value (empty for no_value), and setting it.
+  const Value& value_of(const CellRecord& cell) const { return cell.value == no_value ? empty_ : values_[cell.value]; }
+  std::uint32_t add_value(Value value);
+  void set_value(CellRecord& cell, Value value);
+
  private:
   RowRecord* mutable_row(int row) { return const_cast<RowRecord*>(find_row(row)); }
   void rebuild_slots();
@@ -51,6 +60,8 @@ class SheetIndex {
   std::vector<RowRecord> rows_;
   std::vector<std::int32_t> slots_;  // row number to position in rows_, or -1; empty when rows are sparse
   std::vector<ColumnStyle> columns_;
+  std::vector<Value> values_;
+  Value empty_;
   bool sorted_ = true;
 };
 

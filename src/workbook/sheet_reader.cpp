@@ -30,8 +30,8 @@ void read_columns(pugi::xml_node cols, SheetIndex& index) {
   }
 }
 
-void read_cell(pugi::xml_node c, RowRecord& row, int& previous_col, const Styles& styles, const ValueContext& context,
-               std::string_view part_name) {
+void read_cell(pugi::xml_node c, RowRecord& row, SheetIndex& index, int& previous_col, const Styles& styles,
+               const ValueContext& context, std::string_view part_name) {
   StoredCell stored;
   std::uint32_t style = 0;
   int col = previous_col + 1;
@@ -61,7 +61,7 @@ void read_cell(pugi::xml_node c, RowRecord& row, int& previous_col, const Styles
       stored.inline_string = child;
     }
   }
-  row.cells.push_back(CellRecord{col, style, cell_value(stored, styles.at(style).date_kind, context)});
+  row.cells.push_back(CellRecord{col, style, index.add_value(cell_value(stored, styles.at(style).date_kind, context))});
 }
 
 void read_rows(pugi::xml_node sheet_data, SheetIndex& index, const Styles& styles, const ValueContext& context,
@@ -82,9 +82,14 @@ void read_rows(pugi::xml_node sheet_data, SheetIndex& index, const Styles& style
     row.hidden = xsd_true(row_node.attribute("hidden"));
     row.custom_format = xsd_true(row_node.attribute("customFormat"));
     row.style = style_index(row_node.attribute("s").value());
+    std::size_t count = 0;
+    for (auto c = row_node.first_child(); c; c = c.next_sibling()) ++count;
+    row.cells.reserve(count);
     int previous_col = 0;
     for (auto c = row_node.first_child(); c; c = c.next_sibling()) {
-      if (c.type() == pugi::node_element && local_name(c) == "c") read_cell(c, row, previous_col, styles, context, part_name);
+      if (c.type() == pugi::node_element && local_name(c) == "c") {
+        read_cell(c, row, index, previous_col, styles, context, part_name);
+      }
     }
   }
 }

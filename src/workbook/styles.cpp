@@ -51,8 +51,8 @@ Styles parse_styles(pugi::xml_node style_sheet, const ThemeColours& theme) {
     CellStyle style;
     const auto format_id = index_of(xf.attribute("numFmtId"));
     const auto custom = custom_formats.find(format_id);
-    style.date_kind = custom != custom_formats.end() ? custom->second
-                                                     : builtin_format_kind(static_cast<int>(format_id));
+    style.date_kind =
+        custom != custom_formats.end() ? custom->second : builtin_format_kind(static_cast<int>(format_id));
     const auto fill_id = index_of(xf.attribute("fillId"));
     if (fill_id < fills.size()) style.fill_argb = fills[fill_id];
     cell_styles.push_back(std::move(style));

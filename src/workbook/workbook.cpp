@@ -11,11 +11,13 @@ namespace spotplan::workbook {
 
 namespace {
 
-std::string patched(ZipPackage& package, const std::string& part_name,
-                    const std::function<void(pugi::xml_node root)>& patch) {
+DeflatedPart patched(ZipPackage& package, const std::string& part_name,
+                     const std::function<void(pugi::xml_node root)>& patch) {
   const auto part = read_xml_part(package, part_name, XmlUse::edit);
   patch(root_element(part->doc));
-  return serialize_xml(part->doc);
+  DeflatingWriter writer;
+  write_xml(part->doc, writer);
+  return writer.finish();
 }
 
 // The written sheets, the workbook part with full calculation on load, and no calculation

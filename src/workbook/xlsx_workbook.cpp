@@ -38,7 +38,7 @@ const std::string& XlsxSheet::file_name() const { return workbook_.file_name(); 
 
 Value XlsxSheet::cell(int row, int col) const {
   const auto* record = index_.find_cell(row, col);
-  return record == nullptr ? Value{} : record->value;
+  return record == nullptr ? Value{} : index_.value_of(*record);
 }
 
 bool XlsxSheet::row_hidden(int row) const {
@@ -66,7 +66,7 @@ void XlsxSheet::set_text(int row, int col, std::string_view text) {
   const auto style = existing != nullptr ? existing->style : index_.inherited_style(row, col);
   if (editor_) editor_->set_text(row, col, text, style);
   auto& record = index_.cell_for_write(row, col, style);
-  record.value = text.empty() ? Value{} : Value{std::string(text)};
+  index_.set_value(record, text.empty() ? Value{} : Value{std::string(text)});
 }
 
 XlsxWorkbook::XlsxWorkbook(const std::filesystem::path& path, Mode mode, const PackageLimits& limits)
@@ -103,9 +103,8 @@ XlsxWorkbook::XlsxWorkbook(const std::filesystem::path& path, Mode mode, const P
     // The sheet's XML lives only while it is indexed: the index is all that reading needs.
     const auto part = read_xml_part(*package_, part_name, XmlUse::read);
     const auto root = root_element(part->doc);
-    sheets_.push_back(std::make_unique<XlsxSheet>(*this, entry.name, part_name,
-                                                  read_sheet(root, styles_, context, part_name),
-                                                  local_name(root) == "worksheet"));
+    sheets_.push_back(std::make_unique<XlsxSheet>(
+        *this, entry.name, part_name, read_sheet(root, styles_, context, part_name), local_name(root) == "worksheet"));
   }
   // A calculation chain is dropped on save; never when a sheet claims the same part.
   for (const auto& sheet : sheets_) {

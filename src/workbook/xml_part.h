@@ -40,6 +40,7 @@ bool xsd_true(pugi::xml_attribute attribute);
 std::string node_text(pugi::xml_node node);
 
 // The document as written back: no reindenting, its own declaration if it had one.
+void write_xml(const pugi::xml_document& doc, pugi::xml_writer& writer);
 std::string serialize_xml(const pugi::xml_document& doc);
 
 }  // namespace spotplan::workbook

@@ -16,9 +16,9 @@ const std::filesystem::path& folder() {
     return new std::filesystem::path(pattern);
   }();
   static const bool removed_at_exit = atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder(), ignored);
-  }) == 0;
+                                        std::error_code ignored;
+                                        std::filesystem::remove_all(folder(), ignored);
+                                      }) == 0;
   (void)removed_at_exit;
   return *path;
 }

@@ -56,16 +56,17 @@ void RawPackage::write(const std::filesystem::path& path) const {
 
 RawPackage RawWorkbook::package() const {
   RawPackage package;
-  std::string types = std::string(xml_head) +
-                      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                      "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                      "<Override PartName=\"/xl/workbook.xml\" "
-                      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
+  std::string types =
+      std::string(xml_head) +
+      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+      "<Override PartName=\"/xl/workbook.xml\" "
+      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
   std::string book = std::string(xml_head) + "<workbook xmlns=\"" + main_ns + "\" xmlns:r=\"" + rel_ns + "\">" +
                      workbook_children + "<sheets>";
-  std::string rels = std::string(xml_head) +
-                     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+  std::string rels =
+      std::string(xml_head) + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
   const std::string type_base = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
   for (std::size_t i = 0; i < sheets.size(); ++i) {
     const auto n = std::to_string(i + 1);
@@ -86,16 +87,17 @@ RawPackage RawWorkbook::package() const {
   types += "</Types>";
 
   package.set("[Content_Types].xml", types);
-  package.set("_rels/.rels", std::string(xml_head) +
-                                 "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                                 "<Relationship Id=\"rId1\" Type=\"" +
-                                 type_base + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+  package.set("_rels/.rels",
+              std::string(xml_head) +
+                  "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                  "<Relationship Id=\"rId1\" Type=\"" +
+                  type_base + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
   package.set("xl/workbook.xml", book);
   package.set("xl/_rels/workbook.xml.rels", rels);
   for (std::size_t i = 0; i < sheets.size(); ++i) {
-    package.set("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml",
-                std::string(xml_head) + "<worksheet xmlns=\"" + main_ns + "\" xmlns:r=\"" + rel_ns + "\">" +
-                    sheets[i].body + "</worksheet>");
+    package.set("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", std::string(xml_head) + "<worksheet xmlns=\"" +
+                                                                            main_ns + "\" xmlns:r=\"" + rel_ns + "\">" +
+                                                                            sheets[i].body + "</worksheet>");
   }
   if (!styles.empty()) package.set("xl/styles.xml", styles);
   if (!shared_strings.empty()) {

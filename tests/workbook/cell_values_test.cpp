@@ -75,7 +75,8 @@ TEST_P(RawCellValue, ReadsAsExpected) {
   book.styles = date_styles;
   book.shared_strings =
       "<si><t>plain</t></si>"
-      "<si><r><rPr><b/></rPr><t>Rich </t></r><r><t xml:space=\"preserve\">text</t></r><rPh sb=\"0\" eb=\"1\"><t>ruby</t></rPh></si>"
+      "<si><r><rPr><b/></rPr><t>Rich </t></r><r><t xml:space=\"preserve\">text</t></r><rPh sb=\"0\" "
+      "eb=\"1\"><t>ruby</t></rPh></si>"
       "<si><t xml:space=\"preserve\"> </t></si>"
       "<si><t>tab_x0009_and_x005F_x0041_</t></si>"
       "<si><t>&lt;&amp;&gt;</t></si>";
@@ -141,10 +142,14 @@ TEST(CellValues, DateSystemsDecideTheEpoch) {
     DateTime expected;
   };
   const Case cases[] = {
-      {false, "1", date_time(1900, 1, 1)},        {false, "59", date_time(1900, 2, 28)},
-      {false, "60", date_time(1900, 2, 28)},      {false, "61", date_time(1900, 3, 1)},
-      {false, "45356.5", date_time(2024, 3, 5, 12)}, {true, "0", date_time(1904, 1, 1)},
-      {true, "1", date_time(1904, 1, 2)},         {true, "43894.5", date_time(2024, 3, 5, 12)},
+      {false, "1", date_time(1900, 1, 1)},
+      {false, "59", date_time(1900, 2, 28)},
+      {false, "60", date_time(1900, 2, 28)},
+      {false, "61", date_time(1900, 3, 1)},
+      {false, "45356.5", date_time(2024, 3, 5, 12)},
+      {true, "0", date_time(1904, 1, 1)},
+      {true, "1", date_time(1904, 1, 2)},
+      {true, "43894.5", date_time(2024, 3, 5, 12)},
   };
   for (const auto& c : cases) {
     TempFolder folder;

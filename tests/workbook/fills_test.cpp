@@ -101,7 +101,10 @@ TEST(Fills, CellsWithoutRecordShowTheirRowOrColumnStyle) {
   auto book = RawWorkbook{{{"Sheet1", R"(<cols><col min="3" max="4" width="9" style="3" customWidth="1"/></cols>)"
                                       R"(<sheetData><row r="1" s="2" customFormat="1"><c r="A1" s="5"/></row>)"
                                       R"(<row r="2" s="2"><c r="A2"/></row></sheetData>)"}},
-                          {}, styles_with_fills(), {}, {}};
+                          {},
+                          styles_with_fills(),
+                          {},
+                          {}};
   const auto wb = open_raw(folder, book);
   ASSERT_TRUE(wb);
   auto& s = wb->sheet_at(0);

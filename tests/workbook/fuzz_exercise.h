@@ -24,10 +24,16 @@ inline void write_fuzz_input(std::string_view input, const std::filesystem::path
         .write(input.data(), static_cast<std::streamsize>(input.size()));
     return;
   }
-  static const char* const part_names[] = {
-      "[Content_Types].xml", "_rels/.rels",          "xl/workbook.xml",          "xl/_rels/workbook.xml.rels",
-      "xl/styles.xml",       "xl/sharedStrings.xml", "xl/theme/theme1.xml",      "xl/worksheets/sheet1.xml",
-      "xl/worksheets/sheet2.xml", "xl/calcChain.xml"};
+  static const char* const part_names[] = {"[Content_Types].xml",
+                                           "_rels/.rels",
+                                           "xl/workbook.xml",
+                                           "xl/_rels/workbook.xml.rels",
+                                           "xl/styles.xml",
+                                           "xl/sharedStrings.xml",
+                                           "xl/theme/theme1.xml",
+                                           "xl/worksheets/sheet1.xml",
+                                           "xl/worksheets/sheet2.xml",
+                                           "xl/calcChain.xml"};
   int code = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   if (archive == nullptr) std::abort();

@@ -10,8 +10,7 @@ using workbook::Mode;
 
 const char* const sheet_part = "xl/worksheets/sheet1.xml";
 const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-const std::string worksheet_open =
-    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+const std::string worksheet_open = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
 
 RawPackage valid() {
   auto book = one_sheet(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)");
@@ -43,7 +42,9 @@ std::vector<BadCase> bad_cases() {
        "not an .xlsx workbook: the file is not a zip archive"},
       {"empty_file", [](const auto& p) { write_bytes(p, ""); }, "not an .xlsx workbook: the file is not a zip archive"},
       {"ole_compound_file",
-       [](const auto& p) { write_bytes(p, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0')); },
+       [](const auto& p) {
+         write_bytes(p, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
+       },
        "the file is an OLE compound file, not an .xlsx zip package: it is password protected or in the old .xls "
        "format"},
       {"missing_workbook_part", [](const auto& p) { write_package(valid().remove("xl/workbook.xml"), p); },
@@ -57,47 +58,79 @@ std::vector<BadCase> bad_cases() {
        "missing part xl/sharedStrings.xml"},
       {"malformed_sheet",
        [](const auto& p) {
-         write_package(with_sheet(head + worksheet_open + "\n<sheetData><row r=\"1\"><c r=\"A1\"></row></sheetData></worksheet>"), p);
+         write_package(
+             with_sheet(head + worksheet_open + "\n<sheetData><row r=\"1\"><c r=\"A1\"></row></sheetData></worksheet>"),
+             p);
        },
        "malformed XML in part xl/worksheets/sheet1.xml at line 3, column 35: Start-end tags mismatch"},
       {"malformed_workbook",
        [](const auto& p) { write_package(valid().set("xl/workbook.xml", "<workbook><sheets>"), p); },
        "malformed XML in part xl/workbook.xml at line 1, column 18: Start-end tags mismatch"},
       {"malformed_shared_strings",
-       [](const auto& p) { write_package(valid().set("xl/sharedStrings.xml", "<sst><si><t>a</t></si>\n<si><t>b</si></sst>"), p); },
+       [](const auto& p) {
+         write_package(valid().set("xl/sharedStrings.xml", "<sst><si><t>a</t></si>\n<si><t>b</si></sst>"), p);
+       },
        "malformed XML in part xl/sharedStrings.xml at line 2, column 11: Start-end tags mismatch"},
-      {"empty_styles", [](const auto& p) {
+      {"empty_styles",
+       [](const auto& p) {
          auto book = one_sheet("");
          book.styles = " ";
          write_package(book.package(), p);
        },
        "malformed XML in part xl/styles.xml at line 1, column 1: No document element found"},
       {"cell_reference_outside_grid",
-       [](const auto& p) { write_package(with_sheet(worksheet_open + R"(<sheetData><row r="1"><c r="ZZZZ1"><v>1</v></c></row></sheetData></worksheet>)"), p); },
+       [](const auto& p) {
+         write_package(with_sheet(worksheet_open +
+                                  R"(<sheetData><row r="1"><c r="ZZZZ1"><v>1</v></c></row></sheetData></worksheet>)"),
+                       p);
+       },
        "bad cell reference \"ZZZZ1\" in part xl/worksheets/sheet1.xml"},
       {"cell_outside_its_row",
-       [](const auto& p) { write_package(with_sheet(worksheet_open + R"(<sheetData><row r="1"><c r="A2"><v>1</v></c></row></sheetData></worksheet>)"), p); },
+       [](const auto& p) {
+         write_package(with_sheet(worksheet_open +
+                                  R"(<sheetData><row r="1"><c r="A2"><v>1</v></c></row></sheetData></worksheet>)"),
+                       p);
+       },
        "bad cell reference \"A2\" in part xl/worksheets/sheet1.xml"},
       {"row_zero",
-       [](const auto& p) { write_package(with_sheet(worksheet_open + R"(<sheetData><row r="0"/></sheetData></worksheet>)"), p); },
+       [](const auto& p) {
+         write_package(with_sheet(worksheet_open + R"(<sheetData><row r="0"/></sheetData></worksheet>)"), p);
+       },
        "bad row number \"0\" in part xl/worksheets/sheet1.xml"},
       {"row_beyond_grid",
-       [](const auto& p) { write_package(with_sheet(worksheet_open + R"(<sheetData><row r="1048577"/></sheetData></worksheet>)"), p); },
+       [](const auto& p) {
+         write_package(with_sheet(worksheet_open + R"(<sheetData><row r="1048577"/></sheetData></worksheet>)"), p);
+       },
        "bad row number \"1048577\" in part xl/worksheets/sheet1.xml"},
       {"implicit_row_beyond_grid",
-       [](const auto& p) { write_package(with_sheet(worksheet_open + R"(<sheetData><row r="1048576"/><row/></sheetData></worksheet>)"), p); },
+       [](const auto& p) {
+         write_package(with_sheet(worksheet_open + R"(<sheetData><row r="1048576"/><row/></sheetData></worksheet>)"),
+                       p);
+       },
        "bad row number \"(after row 1048576)\" in part xl/worksheets/sheet1.xml"},
       {"implicit_cell_beyond_grid",
-       [](const auto& p) { write_package(with_sheet(worksheet_open + R"(<sheetData><row r="1"><c r="XFD1"/><c/></row></sheetData></worksheet>)"), p); },
+       [](const auto& p) {
+         write_package(
+             with_sheet(worksheet_open + R"(<sheetData><row r="1"><c r="XFD1"/><c/></row></sheetData></worksheet>)"),
+             p);
+       },
        "bad cell reference \"(after column XFD)\" in part xl/worksheets/sheet1.xml"},
       {"sheet_without_relationship",
-       [type](const auto& p) { write_package(with_rels("<Relationship Id=\"rId7\" Type=\"" + type + "\" Target=\"worksheets/sheet1.xml\"/>"), p); },
+       [type](const auto& p) {
+         write_package(with_rels("<Relationship Id=\"rId7\" Type=\"" + type + "\" Target=\"worksheets/sheet1.xml\"/>"),
+                       p);
+       },
        "sheet \"Sheet1\" names relationship \"rId1\", which part xl/_rels/workbook.xml.rels does not hold"},
       {"relationship_leaving_the_package",
-       [type](const auto& p) { write_package(with_rels("<Relationship Id=\"rId1\" Type=\"" + type + "\" Target=\"../../etc/passwd\"/>"), p); },
+       [type](const auto& p) {
+         write_package(with_rels("<Relationship Id=\"rId1\" Type=\"" + type + "\" Target=\"../../etc/passwd\"/>"), p);
+       },
        "relationship rId1 in part xl/_rels/workbook.xml.rels points outside the package (\"../../etc/passwd\")"},
       {"relationship_to_missing_part",
-       [type](const auto& p) { write_package(with_rels("<Relationship Id=\"rId1\" Type=\"" + type + "\" Target=\"/xl/worksheets/nope.xml\"/>"), p); },
+       [type](const auto& p) {
+         write_package(
+             with_rels("<Relationship Id=\"rId1\" Type=\"" + type + "\" Target=\"/xl/worksheets/nope.xml\"/>"), p);
+       },
        "missing part xl/worksheets/nope.xml"},
       {"no_sheets", [](const auto& p) { write_package(RawWorkbook{}.package(), p); }, "the workbook has no sheets"},
   };
@@ -152,7 +185,8 @@ TEST(MalformedInput, DamagedEntryDataIsReported) {
   write_bytes(path, bytes);
   const auto opened = workbook::open_workbook(path, Mode::cached_values);
   EXPECT_FALSE(opened);
-  EXPECT_TRUE(opened.error.starts_with(path.string() + ": cannot read part xl/worksheets/sheet1.xml: ")) << opened.error;
+  EXPECT_TRUE(opened.error.starts_with(path.string() + ": cannot read part xl/worksheets/sheet1.xml: "))
+      << opened.error;
 }
 
 TEST(MalformedInput, EntitiesAreNeverResolvedFromOutside) {
@@ -160,9 +194,10 @@ TEST(MalformedInput, EntitiesAreNeverResolvedFromOutside) {
   auto book = one_sheet(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)");
   book.shared_strings = "<si><t>x</t></si>";
   auto package = book.package();
-  package.set("xl/sharedStrings.xml",
-              "<?xml version=\"1.0\"?><!DOCTYPE sst [<!ENTITY secret SYSTEM \"file:///etc/hostname\">]>"
-              "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>&secret;</t></si></sst>");
+  package.set(
+      "xl/sharedStrings.xml",
+      "<?xml version=\"1.0\"?><!DOCTYPE sst [<!ENTITY secret SYSTEM \"file:///etc/hostname\">]>"
+      "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>&secret;</t></si></sst>");
   package.write(folder / "e.xlsx");
   const auto wb = open_ok(folder / "e.xlsx");
   ASSERT_TRUE(wb);

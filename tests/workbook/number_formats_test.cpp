@@ -26,12 +26,12 @@ TEST(NumberFormats, CustomCodes) {
       {"[h]:mm:ss", DateKind::time_of_day},
       {"[mm]:ss", DateKind::time_of_day},
       {"mm:ss.0", DateKind::time_of_day},
-      {"[Red][<=100]0;[Blue]0", DateKind::none},        // colour and condition sections
-      {"\"day\" 0", DateKind::none},                    // quoted literal
-      {"0\\d", DateKind::none},                         // escaped character
-      {"0_d", DateKind::none},                          // padding
-      {"0*y", DateKind::none},                          // fill character
-      {"0;yyyy-mm-dd", DateKind::none},                 // only the first section counts
+      {"[Red][<=100]0;[Blue]0", DateKind::none},  // colour and condition sections
+      {"\"day\" 0", DateKind::none},              // quoted literal
+      {"0\\d", DateKind::none},                   // escaped character
+      {"0_d", DateKind::none},                    // padding
+      {"0*y", DateKind::none},                    // fill character
+      {"0;yyyy-mm-dd", DateKind::none},           // only the first section counts
       {"[$-409]h:mm\\ AM/PM;@", DateKind::time_of_day},
       {"\"Time: \"hh:mm", DateKind::time_of_day},
       {"[hh]", DateKind::time_of_day},

@@ -69,7 +69,8 @@ TEST(Sheets, ActiveTabFallsBackToTheFirstSheet) {
                         {R"(<bookViews><workbookView activeTab="x"/></bookViews>)", "One"}};
   for (const auto& c : cases) {
     TempFolder folder;
-    RawWorkbook book{{{"One", sheet_data("")}, {"Two", sheet_data("")}, {"Three", sheet_data("")}}, c.views, {}, {}, {}};
+    RawWorkbook book{
+        {{"One", sheet_data("")}, {"Two", sheet_data("")}, {"Three", sheet_data("")}}, c.views, {}, {}, {}};
     const auto wb = open_raw(folder, book);
     ASSERT_TRUE(wb);
     EXPECT_EQ(wb->active_sheet().name(), c.active) << c.views;

@@ -27,7 +27,9 @@ TEST(OoxmlText, Escapes) {
   EXPECT_EQ(decode_ooxml_escapes("_xD83D__xDE00_"), "\xF0\x9F\x98\x80");
   EXPECT_EQ(decode_ooxml_escapes("_x00e9_"), "\xC3\xA9");
   EXPECT_EQ(decode_ooxml_escapes("_x12_ and _xZZZZ_"), "_x12_ and _xZZZZ_");
-  EXPECT_EQ(encode_ooxml_text("a\x01" "b\tc\nd\re"), "a_x0001_b\tc\nd_x000D_e");
+  EXPECT_EQ(encode_ooxml_text("a\x01"
+                              "b\tc\nd\re"),
+            "a_x0001_b\tc\nd_x000D_e");
   EXPECT_EQ(encode_ooxml_text("_x0041_ and _x"), "_x005F_x0041_ and _x");
   EXPECT_EQ(encode_ooxml_text("bad \xFF byte"), "bad \xEF\xBF\xBD byte");
   EXPECT_EQ(encode_ooxml_text("K\xC3\xB6ln"), "K\xC3\xB6ln");

@@ -108,7 +108,9 @@ inline std::unique_ptr<workbook::Workbook> open_raw(const TempFolder& folder, co
   return open_ok(folder / name, mode);
 }
 
-inline RawWorkbook one_sheet(const std::string& rows) { return RawWorkbook{{{"Sheet1", sheet_data(rows)}}, {}, {}, {}, {}}; }
+inline RawWorkbook one_sheet(const std::string& rows) {
+  return RawWorkbook{{{"Sheet1", sheet_data(rows)}}, {}, {}, {}, {}};
+}
 
 }  // namespace spotplan::testing
 

@@ -36,7 +36,8 @@ void write_plan(const std::filesystem::path& path) {
 }
 
 std::vector<RawEntry> without(std::vector<RawEntry> entries, const std::vector<std::string>& names) {
-  std::erase_if(entries, [&](const RawEntry& e) { return std::find(names.begin(), names.end(), e.name) != names.end(); });
+  std::erase_if(entries,
+                [&](const RawEntry& e) { return std::find(names.begin(), names.end(), e.name) != names.end(); });
   return entries;
 }
 
@@ -121,15 +122,19 @@ TEST(Write, SaveToAnotherFileLeavesTheSourceAlone) {
 
 TEST(Write, NewCellsTakeTheRowStyleWithCustomFormatElseTheColumnStyle) {
   TempFolder folder;
-  const std::string styles = R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><fills>)"
-                             R"(<fill><patternFill/></fill><fill><patternFill/></fill>)"
-                             R"(<fill><patternFill patternType="solid"><fgColor rgb="FF112233"/></patternFill></fill>)"
-                             R"(<fill><patternFill patternType="solid"><fgColor rgb="FF445566"/></patternFill></fill>)"
-                             R"(</fills><cellXfs><xf fillId="0"/><xf fillId="2"/><xf fillId="3"/></cellXfs></styleSheet>)";
+  const std::string styles =
+      R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><fills>)"
+      R"(<fill><patternFill/></fill><fill><patternFill/></fill>)"
+      R"(<fill><patternFill patternType="solid"><fgColor rgb="FF112233"/></patternFill></fill>)"
+      R"(<fill><patternFill patternType="solid"><fgColor rgb="FF445566"/></patternFill></fill>)"
+      R"(</fills><cellXfs><xf fillId="0"/><xf fillId="2"/><xf fillId="3"/></cellXfs></styleSheet>)";
   RawWorkbook book{{{"Sheet1", R"(<cols><col min="2" max="2" style="2"/></cols><sheetData>)"
                                R"(<row r="1" s="1" customFormat="1"><c r="A1"><v>1</v></c></row>)"
                                R"(<row r="2" s="1"><c r="A2"><v>1</v></c></row></sheetData>)"}},
-                   {}, styles, {}, {}};
+                   {},
+                   styles,
+                   {},
+                   {}};
   const auto wb = open_raw(folder, book, Mode::keep_formulas);
   ASSERT_TRUE(wb);
   auto& s = wb->sheet_at(0);
@@ -167,26 +172,29 @@ TEST(Write, TextsWithControlCharactersAndBlanksReadBack) {
 // A sheet with a shared formula in B1:B3 (master B1), a plain formula in C1 and a
 // calculation chain that names them.
 RawPackage formula_package() {
-  auto book = one_sheet(R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f t="shared" ref="B1:B3" si="0">A1*2</f><v>2</v></c>)"
-                        R"(<c r="C1" t="str"><f>"x"&amp;A1</f><v>x1</v></c></row>)"
-                        R"(<row r="2"><c r="A2"><v>2</v></c><c r="B2"><f t="shared" si="0"/><v>4</v></c></row>)"
-                        R"(<row r="3"><c r="A3"><v>3</v></c><c r="B3"><f t="shared" si="0"/><v>6</v></c></row>)");
+  auto book =
+      one_sheet(R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f t="shared" ref="B1:B3" si="0">A1*2</f><v>2</v></c>)"
+                R"(<c r="C1" t="str"><f>"x"&amp;A1</f><v>x1</v></c></row>)"
+                R"(<row r="2"><c r="A2"><v>2</v></c><c r="B2"><f t="shared" si="0"/><v>4</v></c></row>)"
+                R"(<row r="3"><c r="A3"><v>3</v></c><c r="B3"><f t="shared" si="0"/><v>6</v></c></row>)");
   auto package = book.package();
   package.set("xl/calcChain.xml", R"(<calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
                                   R"(<c r="B1" i="1"/><c r="B2"/><c r="B3"/><c r="C1"/></calcChain>)");
-  package.set("xl/_rels/workbook.xml.rels",
-              R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-              R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-              R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
-              R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/>)"
-              R"(</Relationships>)");
-  package.set("[Content_Types].xml",
-              R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-              R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-              R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
-              R"(<Default Extension="xml" ContentType="application/xml"/>)"
-              R"(<Override PartName="/xl/calcChain.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/>)"
-              R"(</Types>)");
+  package.set(
+      "xl/_rels/workbook.xml.rels",
+      R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+      R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+      R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/>)"
+      R"(</Relationships>)");
+  package.set(
+      "[Content_Types].xml",
+      R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+      R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+      R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+      R"(<Default Extension="xml" ContentType="application/xml"/>)"
+      R"(<Override PartName="/xl/calcChain.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/>)"
+      R"(</Types>)");
   package.set("docProps/custom.xml", "<Properties>anything this layer does not understand</Properties>");
   // Stored, not deflated: a save that recompressed untouched entries would change it.
   package.store("xl/media/image1.png", std::string(3000, 'x') + "\x89PNG");
@@ -239,10 +247,11 @@ TEST(Write, CalcPropertiesAreUpdatedInPlace) {
   auto book = one_sheet("");
   book.workbook_children = R"(<workbookPr/>)";
   auto package = book.package();
-  package.set("xl/workbook.xml",
-              R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-              R"(<sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets><calcPr calcId="191029" fullCalcOnLoad="0"/>)"
-              R"(<extLst><ext uri="x"/></extLst></workbook>)");
+  package.set(
+      "xl/workbook.xml",
+      R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+      R"(<sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets><calcPr calcId="191029" fullCalcOnLoad="0"/>)"
+      R"(<extLst><ext uri="x"/></extLst></workbook>)");
   package.write(folder / "c.xlsx");
   const auto wb = open_ok(folder / "c.xlsx", Mode::keep_formulas);
   ASSERT_TRUE(wb);
@@ -270,8 +279,9 @@ TEST(Write, FailedSaveLeavesTheTargetAndNoTemporaryFile) {
   EXPECT_EQ(names, (std::vector<std::string>{"out.xlsx", "plan.xlsx"}));
 
   const auto missing = save_workbook(*wb, folder / "no" / "such" / "out.xlsx");
-  EXPECT_EQ(missing.error, (folder / "no" / "such" / "out.xlsx").string() + ": cannot save: cannot create a temporary file in " +
-                               (folder / "no" / "such").string() + ": No such file or directory");
+  EXPECT_EQ(missing.error, (folder / "no" / "such" / "out.xlsx").string() +
+                               ": cannot save: cannot create a temporary file in " + (folder / "no" / "such").string() +
+                               ": No such file or directory");
 }
 
 TEST(Write, SavingKeepsThePermissionsOfTheTarget) {
@@ -282,7 +292,7 @@ TEST(Write, SavingKeepsThePermissionsOfTheTarget) {
   ASSERT_TRUE(wb);
   wb->sheet_at(0).set_text(1, 1, "x");
   ASSERT_TRUE(save_workbook(*wb, folder / "plan.xlsx"));
-  struct stat info{};
+  struct stat info {};
   ASSERT_EQ(::stat((folder / "plan.xlsx").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
@@ -293,8 +303,8 @@ TEST(Write, WorkbooksOpenedForCachedValuesAreNotSaved) {
   const auto wb = open_ok(folder / "plan.xlsx", Mode::cached_values);
   ASSERT_TRUE(wb);
   const auto saved = save_workbook(*wb, folder / "out.xlsx");
-  EXPECT_EQ(saved.error, (folder / "out.xlsx").string() +
-                             ": cannot save: the workbook was opened for reading cached values only");
+  EXPECT_EQ(saved.error,
+            (folder / "out.xlsx").string() + ": cannot save: the workbook was opened for reading cached values only");
   EXPECT_FALSE(std::filesystem::exists(folder / "out.xlsx"));
 }
 
@@ -311,7 +321,8 @@ TEST(Write, PrefixedWorksheetsGetPrefixedElements) {
   wb->sheet_at(0).set_text(1, 1, "b");
   ASSERT_TRUE(save_workbook(*wb, folder / "p.xlsx"));
   const auto xml = entry_text(folder / "p.xlsx", "xl/worksheets/sheet1.xml");
-  EXPECT_TRUE(contains(xml, R"(<x:row r="1"><x:c r="A1" t="inlineStr"><x:is><x:t>b</x:t></x:is></x:c></x:row>)")) << xml;
+  EXPECT_TRUE(contains(xml, R"(<x:row r="1"><x:c r="A1" t="inlineStr"><x:is><x:t>b</x:t></x:is></x:c></x:row>)"))
+      << xml;
   EXPECT_TRUE(contains(xml, R"(<x:row r="2"><x:c r="A2" t="inlineStr"><x:is><x:t>a</x:t></x:is></x:c><x:c r="B2">)"))
       << xml;
 }
