@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -298,6 +299,50 @@ TEST_F(DocsKeysTest, OutputGuideQuotesTheClosingWarningLineForLine) {
   ASSERT_EQ(warning.size(), 7u);
   for (const std::string& line : warning) {
     EXPECT_TRUE(guide_lines.contains(without_trailing_blanks(line))) << "output.md does not quote: " << line;
+  }
+}
+
+// The anchor that a Markdown viewer gives a heading: lower case, blanks as hyphens, other
+// punctuation dropped ("Laying out brief.xlsx" -> "laying-out-briefxlsx").
+std::string anchor_of(const std::string& heading) {
+  std::string anchor;
+  for (const char c : heading) {
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-') {
+      anchor.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    } else if (c == ' ') {
+      anchor.push_back('-');
+    }
+  }
+  return anchor;
+}
+
+std::set<std::string> anchors_of(const fs::path& document) {
+  std::set<std::string> anchors;
+  for (const std::string& line : lines_of(read_text(document))) {
+    const auto text = line.find_first_not_of('#');
+    if (line.starts_with('#') && text != std::string::npos && line[text] == ' ') {
+      anchors.insert(anchor_of(trim(line.substr(text))));
+    }
+  }
+  return anchors;
+}
+
+TEST_F(DocsKeysTest, LinksOfTheDocumentsLeadToFilesAndHeadings) {
+  static const std::regex link(R"(\]\(([^)#]*)(#([^)]*))?\))");
+  const fs::path documents[] = {source_dir / "README.md", source_dir / "docs" / "configuration.md",
+                                source_dir / "docs" / "output.md"};
+  for (const fs::path& document : documents) {
+    const std::string text = read_text(document);
+    for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it) {
+      const std::string target = (*it)[1].str();
+      SCOPED_TRACE(document.filename().string() + ": " + (*it)[0].str());
+      if (target.starts_with("http")) continue;
+      const fs::path file = target.empty() ? document : document.parent_path() / target;
+      ASSERT_TRUE(fs::exists(file)) << file;
+      if ((*it)[3].matched) {
+        EXPECT_TRUE(anchors_of(file).contains((*it)[3].str()));
+      }
+    }
   }
 }
 
