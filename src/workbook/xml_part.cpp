@@ -13,8 +13,8 @@ namespace {
 // Whitespace-only text must survive (a shared string that is one blank); pugixml drops it
 // by default. Entities are never expanded beyond XML's own five: pugixml has no DTD support.
 constexpr unsigned read_options = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
-constexpr unsigned edit_options =
-    pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
+constexpr unsigned edit_options = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_embed_pcdata |
+                                  pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
 
 std::string location(const std::string& text, std::ptrdiff_t offset) {
   const auto end = text.begin() + std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(text.size()));

@@ -329,3 +329,67 @@ TEST(Write, PrefixedWorksheetsGetPrefixedElements) {
 
 }  // namespace
 }  // namespace spotplan::testing
+
+namespace spotplan::testing {
+namespace {
+
+TEST(Write, OverwritingAPlainFormulaRemovesIt) {
+  TempFolder folder;
+  formula_package().write(folder / "f.xlsx");
+  const auto wb = open_ok(folder / "f.xlsx", workbook::Mode::keep_formulas);
+  ASSERT_TRUE(wb);
+  wb->sheet_at(0).set_text(1, 3, "plain");
+  ASSERT_TRUE(workbook::save_workbook(*wb, folder / "out.xlsx"));
+  const auto xml = entry_text(folder / "out.xlsx", "xl/worksheets/sheet1.xml");
+  EXPECT_TRUE(contains(xml, R"(<c r="C1" t="inlineStr"><is><t>plain</t></is></c>)")) << xml;
+  EXPECT_TRUE(contains(xml, R"(<f t="shared" ref="B1:B3" si="0">A1*2</f>)")) << "the other formulas stay: " << xml;
+}
+
+TEST(Write, RowsAndCellsWithoutReferencesGetThemBeforeCellsAreAdded) {
+  TempFolder folder;
+  const auto wb = open_raw(folder, one_sheet(R"(<row><c><v>1</v></c><c><v>3</v></c></row><row><c><v>5</v></c></row>)"),
+                           workbook::Mode::keep_formulas);
+  ASSERT_TRUE(wb);
+  auto& s = wb->sheet_at(0);
+  s.set_text(1, 2, "b");
+  s.set_text(2, 3, "c");
+  s.set_text(7, 1, "far");
+  EXPECT_EQ(s.last_row(), 7);
+  EXPECT_TRUE(is_text_equal(s.cell(7, 1), "far"));
+  ASSERT_TRUE(workbook::save_workbook(*wb, folder / "out.xlsx"));
+  const auto reread = open_ok(folder / "out.xlsx");
+  ASSERT_TRUE(reread);
+  auto& r = reread->sheet_at(0);
+  EXPECT_EQ(r.cell(1, 1), Value{std::int64_t{1}});
+  EXPECT_TRUE(is_text_equal(r.cell(1, 2), "b")) << "the second cell of row 1 was overwritten";
+  EXPECT_EQ(r.cell(2, 1), Value{std::int64_t{5}});
+  EXPECT_TRUE(is_text_equal(r.cell(2, 3), "c"));
+  EXPECT_TRUE(is_text_equal(r.cell(7, 1), "far"));
+  const auto xml = entry_text(folder / "out.xlsx", "xl/worksheets/sheet1.xml");
+  EXPECT_TRUE(contains(xml, R"(<row r="2"><c r="A2"><v>5</v></c><c r="C2" t="inlineStr">)")) << xml;
+}
+
+TEST(Write, InlineStringsOfLibxlsxwriterConstantMemoryMode) {
+  TempFolder folder;
+  const auto path = folder / "inline.xlsx";
+  lxw_workbook_options options = {};
+  options.constant_memory = LXW_TRUE;
+  lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
+  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+  worksheet_write_string(sheet, 0, 0, "inline text", nullptr);
+  worksheet_write_number(sheet, 1, 0, 2.5, nullptr);
+  ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+  ASSERT_TRUE(contains(entry_text(path, "xl/worksheets/sheet1.xml"), "inlineStr"));
+  const auto wb = open_ok(path, workbook::Mode::keep_formulas);
+  ASSERT_TRUE(wb);
+  EXPECT_TRUE(is_text_equal(wb->sheet_at(0).cell(1, 1), "inline text"));
+  wb->sheet_at(0).set_text(1, 1, "replaced");
+  ASSERT_TRUE(workbook::save_workbook(*wb, path));
+  const auto reread = open_ok(path);
+  ASSERT_TRUE(reread);
+  EXPECT_TRUE(is_text_equal(reread->sheet_at(0).cell(1, 1), "replaced"));
+  EXPECT_EQ(reread->sheet_at(0).cell(2, 1), Value{2.5});
+}
+
+}  // namespace
+}  // namespace spotplan::testing
