@@ -20,8 +20,9 @@ DeflatedPart patched(ZipPackage& package, const std::string& part_name,
   return writer.finish();
 }
 
-// The written sheets, the workbook part with full calculation on load, and no calculation
-// chain: its cells may have lost their formulas.
+// The written sheets, the workbook part with full calculation on load, and, once a
+// formula was overwritten, no calculation chain: a chain that names a cell without formula
+// makes applications repair the workbook.
 struct PackageChanges {
   std::vector<PartContent> replaced;
   std::vector<std::string> removed;
@@ -30,14 +31,17 @@ struct PackageChanges {
 PackageChanges package_changes(XlsxWorkbook& book) {
   std::vector<PartContent> replaced;
   std::vector<std::string> removed;
+  bool removed_formula = false;
   for (const auto& sheet : book.sheets()) {
     if (!sheet->edit_error().empty()) throw WorkbookError(sheet->edit_error());
-    if (sheet->editor() != nullptr) replaced.push_back({sheet->part_name(), sheet->editor()->serialize()});
+    if (sheet->editor() == nullptr) continue;
+    replaced.push_back({sheet->part_name(), sheet->editor()->serialize()});
+    removed_formula = removed_formula || sheet->editor()->removed_formula();
   }
   if (replaced.empty()) return {};
   auto& package = book.package();
   replaced.push_back({book.workbook_part(), patched(package, book.workbook_part(), set_full_calc_on_load)});
-  if (const auto& chain = book.calc_chain_part()) {
+  if (const auto& chain = book.calc_chain_part(); chain && removed_formula) {
     removed.push_back(*chain);
     const auto rels = relationships_part_of(book.workbook_part());
     if (const auto stored = package.stored_name(rels)) {

@@ -54,16 +54,16 @@ std::string XlsxSheet::fill_argb(int row, int col) const {
 
 void XlsxSheet::set_text(int row, int col, std::string_view text) {
   if (row < 1 || row > max_rows || col < 1 || col > max_columns || !is_worksheet_) return;
+  const auto* existing = index_.find_cell(row, col);
+  if (existing == nullptr && text.empty()) return;  // an empty cell stays as it is
+  const auto style = existing != nullptr ? existing->style : index_.inherited_style(row, col);
   if (!editor_ && edit_error_.empty()) {
     try {
       editor_ = std::make_unique<SheetEditor>(read_xml_part(workbook_.package(), part_name_, XmlUse::edit));
     } catch (const std::exception& error) {
-      edit_error_ = error.what();
+      edit_error_ = error.what();  // reported by the save
     }
   }
-  const auto* existing = index_.find_cell(row, col);
-  if (existing == nullptr && text.empty()) return;
-  const auto style = existing != nullptr ? existing->style : index_.inherited_style(row, col);
   if (editor_) editor_->set_text(row, col, text, style);
   auto& record = index_.cell_for_write(row, col, style);
   index_.set_value(record, text.empty() ? Value{} : Value{std::string(text)});

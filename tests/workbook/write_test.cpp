@@ -333,6 +333,30 @@ TEST(Write, PrefixedWorksheetsGetPrefixedElements) {
 namespace spotplan::testing {
 namespace {
 
+TEST(Write, TheCalculationChainStaysWhileNoFormulaIsOverwritten) {
+  TempFolder folder;
+  formula_package().write(folder / "f.xlsx");
+  const auto wb = open_ok(folder / "f.xlsx", workbook::Mode::keep_formulas);
+  ASSERT_TRUE(wb);
+  wb->sheet_at(0).set_text(1, 1, "not a formula");
+  wb->sheet_at(0).set_text(9, 9, "");  // no cell there: nothing to write
+  ASSERT_TRUE(workbook::save_workbook(*wb, folder / "out.xlsx"));
+  const std::vector<std::string> changed = {"xl/worksheets/sheet1.xml", "xl/workbook.xml"};
+  EXPECT_EQ(without(raw_entries(folder / "out.xlsx"), changed), without(raw_entries(folder / "f.xlsx"), changed));
+  EXPECT_FALSE(contains(entry_text(folder / "out.xlsx", "xl/worksheets/sheet1.xml"), "I9"));
+}
+
+TEST(Write, OnlyEmptyTextsWhereNothingIsWriteNothing) {
+  TempFolder folder;
+  formula_package().write(folder / "f.xlsx");
+  const auto wb = open_ok(folder / "f.xlsx", workbook::Mode::keep_formulas);
+  ASSERT_TRUE(wb);
+  wb->sheet_at(0).set_text(5, 5, "");
+  wb->sheet_at(0).set_text(1, 9, "");
+  ASSERT_TRUE(workbook::save_workbook(*wb, folder / "out.xlsx"));
+  EXPECT_EQ(file_bytes(folder / "out.xlsx"), file_bytes(folder / "f.xlsx"));
+}
+
 TEST(Write, OverwritingAPlainFormulaRemovesIt) {
   TempFolder folder;
   formula_package().write(folder / "f.xlsx");
