@@ -1,6 +1,8 @@
 // The planner's documents against the program and the example folder: every config.json key
 // that docs/configuration.md lists in a key table is one the program reads, and
-// examples/demo/config.json uses only documented keys, in the documented name forms.
+// examples/demo/config.json uses only documented keys, in the documented name forms; the
+// warnings and errors that the documents quote are ones the program writes, and their links
+// lead somewhere.
 //
 // A key table is a Markdown table whose header's first cell names its section (see
 // `sections` below) and whose rows each begin with one key in backticks.
@@ -8,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -300,6 +303,153 @@ TEST_F(DocsKeysTest, OutputGuideQuotesTheClosingWarningLineForLine) {
   for (const std::string& line : warning) {
     EXPECT_TRUE(guide_lines.contains(without_trailing_blanks(line))) << "output.md does not quote: " << line;
   }
+}
+
+// White space runs as one blank, none at the ends: how a Markdown viewer shows a code span.
+std::string collapsed(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+    if (!blank) {
+      out.push_back(c);
+    } else if (!out.empty() && out.back() != ' ') {
+      out.push_back(' ');
+    }
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// A message text of the sources as a pattern: its {} placeholders stand for any text.
+std::regex message_pattern(const std::string& format) {
+  static const std::string special = R"(\^$.|?*+()[]{})";
+  std::string pattern;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    const char c = format[i];
+    if ((c == '{' || c == '}') && i + 1 < format.size() && format[i + 1] == c) {
+      pattern += std::string("\\") + c;
+      ++i;
+    } else if (c == '{') {
+      const auto close = format.find('}', i);
+      pattern += ".*";
+      i = close == std::string::npos ? format.size() : close;
+    } else {
+      if (special.find(c) != std::string::npos) pattern.push_back('\\');
+      pattern.push_back(c);
+    }
+  }
+  return std::regex(pattern);
+}
+
+// Every text that the sources spell as adjacent string literals, unescaped, whitespace
+// collapsed; multi-line texts also line by line.
+std::vector<std::regex> message_patterns_in_sources() {
+  static const std::regex literals(R"re("(?:[^"\\\n]|\\.)*"(?:\s*"(?:[^"\\\n]|\\.)*")*)re");
+  static const std::regex one_literal(R"re("((?:[^"\\\n]|\\.)*)")re");
+  std::set<std::string> texts;
+  for (const auto& entry : fs::recursive_directory_iterator(source_dir / "src")) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+    const std::string source = read_text(entry.path());
+    for (std::sregex_iterator it(source.begin(), source.end(), literals), end; it != end; ++it) {
+      const std::string group = (*it)[0].str();
+      std::string text;
+      for (std::sregex_iterator piece(group.begin(), group.end(), one_literal); piece != end; ++piece) {
+        const std::string raw = (*piece)[1].str();
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+          if (raw[i] == '\\' && i + 1 < raw.size()) {
+            ++i;
+            text.push_back(raw[i] == 'n' ? '\n' : raw[i] == 't' ? '\t' : raw[i]);
+          } else {
+            text.push_back(raw[i]);
+          }
+        }
+      }
+      if (text.find(' ') == std::string::npos) continue;
+      texts.insert(collapsed(text));
+      for (const std::string& line : lines_of(text)) {
+        if (line.find(' ') != std::string::npos) texts.insert(collapsed(line));
+      }
+    }
+  }
+  // Texts made mostly of placeholders ("{}: {}") would match any message.
+  const auto letters_outside_placeholders = [](const std::string& text) {
+    int letters = 0;
+    bool inside = false;
+    for (const char c : text) {
+      if (c == '{') inside = true;
+      if (!inside && std::isalpha(static_cast<unsigned char>(c))) ++letters;
+      if (c == '}') inside = false;
+    }
+    return letters;
+  };
+  std::vector<std::regex> patterns;
+  for (const std::string& text : texts) {
+    if (letters_outside_placeholders(text) >= 10) patterns.push_back(message_pattern(text));
+  }
+  return patterns;
+}
+
+// The warnings and errors that a document quotes, without their "Warning: " or "Error: ":
+// code spans and code block lines that begin so, and the first cells of "Warning" tables.
+std::vector<std::string> quoted_messages(const std::string& document) {
+  static const std::regex code_span("`([^`]+)`");
+  std::vector<std::string> messages;
+  const auto take = [&](const std::string& text, bool prefixed) {
+    for (const std::string prefix : {"Warning: ", "Error: "}) {
+      if (text.starts_with(prefix)) {
+        messages.push_back(text.substr(prefix.size()));
+        return;
+      }
+    }
+    if (!prefixed) messages.push_back(text);
+  };
+  std::string prose;
+  bool in_fence = false;
+  bool in_warning_table = false;
+  for (const std::string& line : lines_of(read_text(document))) {
+    if (trim(line).starts_with("```")) {
+      in_fence = !in_fence;
+      prose += '\n';
+      continue;
+    }
+    if (in_fence) {
+      take(trim(line), true);
+      prose += '\n';
+      continue;
+    }
+    if (line.starts_with('|')) {
+      const std::vector<std::string> cells = cells_of(line);
+      if (cells.front() == "Warning") in_warning_table = true;
+      std::smatch match;
+      if (in_warning_table && std::regex_match(cells.front(), match, code_span)) take(match[1].str(), false);
+    } else {
+      in_warning_table = false;
+    }
+    prose += line + '\n';
+  }
+  for (std::sregex_iterator it(prose.begin(), prose.end(), code_span), end; it != end; ++it) {
+    take(collapsed((*it)[1].str()), true);
+  }
+  return messages;
+}
+
+TEST_F(DocsKeysTest, EveryQuotedWarningAndErrorIsOneTheProgramWrites) {
+  const std::vector<std::regex> patterns = message_patterns_in_sources();
+  std::size_t quoted = 0;
+  for (const char* name : {"configuration.md", "output.md"}) {
+    for (std::string message : quoted_messages(source_dir / "docs" / name)) {
+      SCOPED_TRACE(std::string(name) + ": " + message);
+      ++quoted;
+      // An ellipsis stands for text that the document leaves out.
+      for (auto at = message.find("…"); at != std::string::npos; at = message.find("…")) {
+        message.replace(at, std::string("…").size(), "x");
+      }
+      const bool written = std::any_of(patterns.begin(), patterns.end(),
+                                       [&](const std::regex& p) { return std::regex_match(message, p); });
+      EXPECT_TRUE(written) << "no message of the sources reads like this";
+    }
+  }
+  EXPECT_GT(quoted, 20u);
 }
 
 // The anchor that a Markdown viewer gives a heading: lower case, blanks as hyphens, other
