@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -23,6 +24,7 @@
 
 #include "inputs/text.h"
 #include "run/brief_checks.h"
+#include "workbook/workbook.h"
 
 namespace spotplan {
 namespace {
@@ -450,6 +452,84 @@ TEST_F(DocsKeysTest, EveryQuotedWarningAndErrorIsOneTheProgramWrites) {
     }
   }
   EXPECT_GT(quoted, 20u);
+}
+
+// Column number of letters such as "AM"; 0 for anything else.
+int column_of(const std::string& letters) {
+  int col = 0;
+  for (const char c : letters) {
+    if (c < 'A' || c > 'Z') return 0;
+    col = col * 26 + (c - 'A' + 1);
+  }
+  return col;
+}
+
+// Whether a picture cell shows the value: texts alike, numbers equal, a date-time by its
+// date, date and minute, or day/month, a time of day by hours and minutes.
+bool shows(const std::string& picture, const Value& value) {
+  if (is_empty(value)) return picture.empty();
+  if (is_text(value)) return picture == std::get<std::string>(value);
+  if (is_number(value)) {
+    const auto number = parse_decimal(picture);
+    return number && std::fabs(*number - number_of(value)) < 1e-9;
+  }
+  const std::string text = text_form(value);
+  if (std::holds_alternative<TimeOfDay>(value)) return picture == text.substr(0, 5);
+  const std::string day_month = text.substr(8, 2) + "/" + text.substr(5, 2);
+  return picture == text.substr(0, 10) || picture == text.substr(0, 16) || picture == day_month;
+}
+
+struct Picture {
+  std::string file;
+  std::string sheet;
+  std::size_t line = 0;
+  std::vector<std::string> rows;  // the table's lines
+};
+
+// Tables announced by an HTML comment "<!-- picture: FILE SHEET -->" on the line above.
+std::vector<Picture> pictures_in(const std::string& document) {
+  static const std::regex announcement(R"(<!-- picture: (\S+) (.+) -->)");
+  std::vector<Picture> pictures;
+  const std::vector<std::string> lines = lines_of(document);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::smatch match;
+    if (!std::regex_match(lines[i], match, announcement)) continue;
+    Picture picture{match[1].str(), match[2].str(), i + 1, {}};
+    for (std::size_t r = i + 1; r < lines.size() && lines[r].starts_with('|'); ++r) picture.rows.push_back(lines[r]);
+    pictures.push_back(std::move(picture));
+  }
+  return pictures;
+}
+
+TEST_F(DocsKeysTest, PicturesOfCellsShowTheExampleWorkbooks) {
+  const std::vector<Picture> pictures = pictures_in(read_text(source_dir / "docs" / "configuration.md"));
+  ASSERT_EQ(pictures.size(), 4u) << "brief, buying conditions and two plan sheets";
+  for (const Picture& picture : pictures) {
+    SCOPED_TRACE("configuration.md line " + std::to_string(picture.line) + ": " + picture.file + " " + picture.sheet);
+    auto opened =
+        workbook::open_workbook(source_dir / "examples" / "demo" / picture.file, workbook::Mode::cached_values);
+    ASSERT_TRUE(opened) << opened.error;
+    workbook::Sheet* sheet = opened.workbook->sheet_by_name(picture.sheet);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_GT(picture.rows.size(), 2u);
+    const std::vector<std::string> header = cells_of(picture.rows[0]);
+    int compared = 0;
+    for (std::size_t r = 2; r < picture.rows.size(); ++r) {
+      const std::vector<std::string> cells = cells_of(picture.rows[r]);
+      const auto row = parse_whole(cells.front());
+      if (!row) continue;  // a "…" row stands for rows left out
+      ASSERT_EQ(cells.size(), header.size()) << picture.rows[r];
+      for (std::size_t c = 1; c < cells.size(); ++c) {
+        const int col = column_of(header[c]);
+        if (col == 0 || cells[c] == "…") continue;  // a column or cell left out
+        EXPECT_TRUE(shows(cells[c], sheet->cell(static_cast<int>(*row), col)))
+            << cell_name(static_cast<int>(*row), col) << " is pictured as \"" << cells[c] << "\" but holds "
+            << text_form(sheet->cell(static_cast<int>(*row), col));
+        ++compared;
+      }
+    }
+    EXPECT_GT(compared, 20);
+  }
 }
 
 // The anchor that a Markdown viewer gives a heading: lower case, blanks as hyphens, other
