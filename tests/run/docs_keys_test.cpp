@@ -1,11 +1,13 @@
 // The planner's documents against the program and the example folder: every config.json key
 // that docs/configuration.md lists in a key table is one the program reads, and
 // examples/demo/config.json uses only documented keys, in the documented name forms; the
-// warnings and errors that the documents quote are ones the program writes, and their links
-// lead somewhere.
+// warnings and errors that the documents quote are ones the program writes, the pictures of
+// cells show the example workbooks, and the links lead somewhere.
 //
 // A key table is a Markdown table whose header's first cell names its section (see
-// `sections` below) and whose rows each begin with one key in backticks.
+// `sections` below) and whose rows each begin with one key in backticks. A picture is a table
+// announced by "<!-- picture: FILE SHEET -->", its header row the column letters and its first
+// column the row numbers.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
