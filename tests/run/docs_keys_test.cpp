@@ -488,7 +488,7 @@ struct Picture {
   std::vector<std::string> rows;  // the table's lines
 };
 
-// Tables announced by an HTML comment "<!-- picture: FILE SHEET -->" on the line above.
+// Tables announced by an HTML comment "<!-- picture: FILE SHEET -->" above them.
 std::vector<Picture> pictures_in(const std::string& document) {
   static const std::regex announcement(R"(<!-- picture: (\S+) (.+) -->)");
   std::vector<Picture> pictures;
@@ -497,7 +497,9 @@ std::vector<Picture> pictures_in(const std::string& document) {
     std::smatch match;
     if (!std::regex_match(lines[i], match, announcement)) continue;
     Picture picture{match[1].str(), match[2].str(), i + 1, {}};
-    for (std::size_t r = i + 1; r < lines.size() && lines[r].starts_with('|'); ++r) picture.rows.push_back(lines[r]);
+    std::size_t r = i + 1;
+    while (r < lines.size() && trim(lines[r]).empty()) ++r;
+    for (; r < lines.size() && lines[r].starts_with('|'); ++r) picture.rows.push_back(lines[r]);
     pictures.push_back(std::move(picture));
   }
   return pictures;
