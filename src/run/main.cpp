@@ -1,10 +1,19 @@
+#include <exception>
+#include <string>
+
 #include "run/driver.h"
 #include "run/log.h"
 #include "run/progress.h"
 
 int main() {
   try {
-    spotplan::run_driver();
+    try {
+      spotplan::run_driver();
+    } catch (const std::exception& unexpected) {
+      // No input may crash the program: a failure nobody foresaw still ends the run
+      // with a message and exit status 1 instead of an abort.
+      spotplan::fail(std::string("the run stopped unexpectedly: ") + unexpected.what());
+    }
   } catch (const spotplan::RunAborted& aborted) {
     spotplan::clear_progress();
     return aborted.exit_status;
