@@ -2,6 +2,7 @@
 
 #include "workbook/atomic_save.h"
 #include "workbook/errors.h"
+#include "workbook/formula_references.h"
 #include "workbook/package_patches.h"
 #include "workbook/package_writer.h"
 #include "workbook/relationships.h"
@@ -32,14 +33,24 @@ PackageChanges package_changes(XlsxWorkbook& book) {
   std::vector<PartContent> replaced;
   std::vector<std::string> removed;
   bool removed_formula = false;
+  std::vector<std::string> written_sheets;
   for (const auto& sheet : book.sheets()) {
     if (!sheet->edit_error().empty()) throw WorkbookError(sheet->edit_error());
     if (sheet->editor() == nullptr) continue;
     replaced.push_back({sheet->part_name(), sheet->editor()->serialize()});
     removed_formula = removed_formula || sheet->editor()->removed_formula();
+    written_sheets.push_back(sheet->name());
   }
   if (replaced.empty()) return {};
   auto& package = book.package();
+  // Formulas elsewhere that read the written sheets (a summary sheet) lose their stored
+  // results too: some applications show stored results as they are, however stale.
+  for (const auto& sheet : book.sheets()) {
+    if (sheet->editor() != nullptr || !sheet->is_worksheet()) continue;
+    auto part = read_xml_part(package, sheet->part_name(), XmlUse::edit);
+    if (!worksheet_refers_to_any(part->doc, written_sheets)) continue;
+    replaced.push_back({sheet->part_name(), SheetEditor(std::move(part)).serialize()});
+  }
   replaced.push_back({book.workbook_part(), patched(package, book.workbook_part(), set_full_calc_on_load)});
   if (const auto& chain = book.calc_chain_part(); chain && removed_formula) {
     removed.push_back(*chain);

@@ -32,6 +32,7 @@ class XlsxSheet final : public Sheet {
   void set_text(int row, int col, std::string_view text) override;
 
   const std::string& part_name() const { return part_name_; }
+  bool is_worksheet() const { return is_worksheet_; }
   // The edited part, or nothing when the sheet was not written.
   SheetEditor* editor() const { return editor_.get(); }
   // Why the sheet could not be edited, or empty.

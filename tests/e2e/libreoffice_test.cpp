@@ -128,10 +128,12 @@ TEST(LibreOffice, OpensThePlannedDemoWithLabelsAndRecalculatedCounts) {
   EXPECT_GT(city_check.labels, 32);
   EXPECT_EQ(total_of(nova), nova_check.labels);
   EXPECT_EQ(total_of(city), city_check.labels);
-  // The summary sheet's own copy of the totals is a formula on a sheet that no channel
-  // writes; LibreOffice keeps its stored result unless it recalculates the whole workbook,
-  // so it is not checked here.
-  EXPECT_FALSE(summary.empty());
+  // The summary sheet reads the totals of the plan sheets: no channel writes it, yet its
+  // figures are recalculated too.
+  ASSERT_GE(summary.size(), 6u) << read_file(dir / "csv" / "plan_out-Summary.csv");
+  EXPECT_EQ(at(summary, 3, 1), std::to_string(nova_check.labels));
+  EXPECT_EQ(at(summary, 4, 1), std::to_string(city_check.labels));
+  EXPECT_EQ(at(summary, 5, 1), std::to_string(nova_check.labels + city_check.labels));
 }
 
 }  // namespace
