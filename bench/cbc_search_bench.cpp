@@ -1,0 +1,232 @@
+// CBC's search on the generated channels, with CBC's own settings and with ours (search
+// arguments and start plan): wall time until CBC stops, status, objective and gap.
+//
+//   cbc_search_bench [--half=tuning|held-out|all] [--settings=default|chosen|both]
+//                    [--only=CHANNEL|SHAPE-] [--args="-rens on ..."] [--start=on|off]
+//                    [--check-start] [--write-lp=DIR]
+//
+// Channels run one after another; CBC runs in one thread.
+#include <fmt/format.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/channel_generator.h"
+#include "placement/cbc_binding.h"
+#include "placement/channel_model.h"
+#include "placement/lp_writer.h"
+#include "placement/solver_status.h"
+#include "placement/start_plan.h"
+#include "run/log.h"
+
+namespace {
+
+using namespace spotplan;
+using Clock = std::chrono::steady_clock;
+
+struct Flags {
+  std::string half = "all";
+  std::string settings = "both";
+  std::string only;
+  bool custom_args = false;
+  std::vector<std::string> args;
+  bool start = true;
+  bool check_start = false;
+  std::string write_lp;
+};
+
+std::vector<std::string> split_words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+bool parse_flags(int argc, char** argv, Flags& flags) {
+  for (int n = 1; n < argc; ++n) {
+    const std::string arg = argv[n];
+    const auto value = [&](const std::string& name) -> const char* {
+      return arg.rfind(name + "=", 0) == 0 ? arg.c_str() + name.size() + 1 : nullptr;
+    };
+    if (const char* v = value("--half")) {
+      flags.half = v;
+    } else if (const char* v = value("--settings")) {
+      flags.settings = v;
+    } else if (const char* v = value("--only")) {
+      flags.only = v;
+    } else if (const char* v = value("--args")) {
+      flags.custom_args = true;
+      flags.args = split_words(v);
+    } else if (const char* v = value("--start")) {
+      flags.start = std::string(v) != "off";
+    } else if (const char* v = value("--write-lp")) {
+      flags.write_lp = v;
+    } else if (arg == "--check-start") {
+      flags.check_start = true;
+    } else {
+      std::fprintf(stderr, "unknown argument %s\n", arg.c_str());
+      return false;
+    }
+  }
+  const bool half_ok = flags.half == "tuning" || flags.half == "held-out" || flags.half == "all";
+  const bool settings_ok = flags.settings == "default" || flags.settings == "chosen" || flags.settings == "both";
+  if (!half_ok || !settings_ok)
+    std::fprintf(stderr, "--half: tuning, held-out or all; --settings: default, chosen or both\n");
+  return half_ok && settings_ok;
+}
+
+// "--only=c20x4-tight-s3" names one channel; "--only=c20x4-tight-" every seed of a shape.
+bool selected(const std::string& name, const std::string& only) {
+  if (only.empty() || name == only) return true;
+  return only.back() == '-' && name.rfind(only, 0) == 0;
+}
+
+struct Run {
+  double seconds = 0.0;
+  std::string status;
+  double objective = NAN;
+  double gap = NAN;
+};
+
+bool solved(const Run& run) { return run.status == "Optimal" || run.status == "Integer Feasible"; }
+
+Run run_settings(const ChannelModel& cm, const bench::GeneratedChannel& ch, bool ours, const Flags& flags,
+                 double* start_objective) {
+  const Clock::time_point begin = Clock::now();
+  lp::SolverOptions options;
+  options.search_arguments =
+      ours ? (flags.custom_args ? flags.args : lp::chosen_search_arguments()) : std::vector<std::string>{};
+  if (ours && flags.start) {
+    options.start_values = start_plan(cm, ch.tv, ch.brief, ch.shows);
+    if (start_objective != nullptr && !options.start_values.empty()) {
+      *start_objective = lp::evaluate(cm.model.objective, options.start_values);
+    }
+  }
+  const lp::SolverOutcome outcome = lp::solve_with_cbc(cm.model, options);
+  Run run;
+  run.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+  run.status = lp::checked_status_name(cm.model, outcome);
+  if (!outcome.values.empty()) {
+    run.objective = outcome.objective;
+    run.gap = lp::relative_gap(outcome);
+  }
+  return run;
+}
+
+// With every search step of CBC switched off, the plan CBC reports can only be the one
+// it was offered.
+void check_start(const ChannelModel& cm, const bench::GeneratedChannel& ch) {
+  const std::vector<double> start = start_plan(cm, ch.tv, ch.brief, ch.shows);
+  if (start.empty()) {
+    fmt::print("{:<18} no start plan\n", ch.name);
+    return;
+  }
+  lp::SolverOptions options;
+  options.search_arguments = {"-preprocess", "off", "-cuts", "off", "-heuristicsOnOff", "off", "-maxNodes", "0"};
+  options.start_values = start;
+  const lp::SolverOutcome with_start = lp::solve_with_cbc(cm.model, options);
+  options.start_values.clear();
+  const lp::SolverOutcome without = lp::solve_with_cbc(cm.model, options);
+  fmt::print("{:<18} start {:>12.2f}  CBC with it {:>12.2f} ({})  CBC without it {} ({})\n", ch.name,
+             lp::evaluate(cm.model.objective, start), with_start.values.empty() ? NAN : with_start.objective,
+             lp::checked_status_name(cm.model, with_start), without.values.empty() ? NAN : without.objective,
+             lp::checked_status_name(cm.model, without));
+  std::fflush(stdout);
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return NAN;
+  std::sort(v.begin(), v.end());
+  const std::size_t m = v.size() / 2;
+  return v.size() % 2 == 1 ? v[m] : 0.5 * (v[m - 1] + v[m]);
+}
+
+std::string number(double v, int decimals) { return std::isnan(v) ? "-" : fmt::format("{:.{}f}", v, decimals); }
+
+struct Row {
+  std::string name;
+  bool tuning = false;
+  Run ours;
+  Run defaults;
+};
+
+void print_summary(const std::vector<Row>& rows, const std::string& label) {
+  std::vector<double> t_default, t_ours, obj_ratio;
+  int lost = 0, slower = 0, worse = 0;
+  for (const Row& r : rows) {
+    t_default.push_back(r.defaults.seconds);
+    t_ours.push_back(r.ours.seconds);
+    if (solved(r.defaults) && !solved(r.ours)) ++lost;
+    if (r.ours.seconds > 1.2 * r.defaults.seconds) ++slower;
+    if (solved(r.defaults) && solved(r.ours)) {
+      obj_ratio.push_back(r.ours.objective / r.defaults.objective);
+      if (r.ours.objective > 1.01 * r.defaults.objective) ++worse;
+    }
+  }
+  const double md = median(t_default);
+  const double mo = median(t_ours);
+  fmt::print(
+      "{}: {} channels; median time default {:.2f} s, chosen {:.2f} s (ratio {:.3f}); "
+      "median objective ratio chosen/default {:.4f}, worst {:.4f}; channels >1 % worse {}; "
+      "solved by default but not by chosen {}; >20 % slower {}\n",
+      label, rows.size(), md, mo, mo / md, median(obj_ratio),
+      obj_ratio.empty() ? NAN : *std::max_element(obj_ratio.begin(), obj_ratio.end()), worse, lost, slower);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Flags flags;
+  if (!parse_flags(argc, argv, flags)) return 2;
+  const auto log_path = std::filesystem::temp_directory_path() / fmt::format("cbc_search_bench_{}.log", ::getpid());
+  set_log_file_name(log_path.string());
+
+  fmt::print("{:<18} {:<8} {:>11} {:>6} {:>6}  {:<8} {:>7} {:<16} {:>12} {:>7} {:>12}\n", "channel", "half", "size",
+             "vars", "rows", "settings", "time s", "status", "objective", "gap", "start obj");
+  std::vector<Row> rows;
+  for (const bench::GeneratedChannel& ch : bench::benchmark_channels()) {
+    const bool tuning = bench::is_tuning_seed(ch.seed);
+    if ((flags.half == "tuning" && !tuning) || (flags.half == "held-out" && tuning)) continue;
+    if (!selected(ch.name, flags.only)) continue;
+    const ChannelModel cm = build_channel_model(ch.tv, ch.brief, ch.shows);
+    if (!flags.write_lp.empty()) {
+      lp::write_lp_file(cm.model, std::filesystem::path(flags.write_lp) / (ch.name + ".lp"));
+      continue;
+    }
+    if (flags.check_start) {
+      check_start(cm, ch);
+      continue;
+    }
+    Row row{ch.name, tuning, {}, {}};
+    const std::string size = fmt::format("{}x{}x{}", cm.show_cnt, cm.day_cnt, cm.spot_cnt);
+    for (const bool ours : {false, true}) {
+      if ((ours && flags.settings == "default") || (!ours && flags.settings == "chosen")) continue;
+      double start_objective = NAN;
+      const Run run = run_settings(cm, ch, ours, flags, &start_objective);
+      (ours ? row.ours : row.defaults) = run;
+      fmt::print("{:<18} {:<8} {:>11} {:>6} {:>6}  {:<8} {:>7.2f} {:<16} {:>12} {:>7} {:>12}\n", ch.name,
+                 tuning ? "tuning" : "held-out", size, cm.model.variables.size(), cm.model.constraints.size(),
+                 ours ? "chosen" : "default", run.seconds, run.status, number(run.objective, 2), number(run.gap, 4),
+                 number(start_objective, 2));
+      std::fflush(stdout);
+    }
+    rows.push_back(row);
+  }
+  if (flags.settings == "both" && !rows.empty()) {
+    std::vector<Row> tuning_rows, held_out_rows;
+    for (const Row& r : rows) (r.tuning ? tuning_rows : held_out_rows).push_back(r);
+    if (!tuning_rows.empty()) print_summary(tuning_rows, "tuning half");
+    if (!held_out_rows.empty()) print_summary(held_out_rows, "held-out half");
+    print_summary(rows, "all");
+  }
+  std::filesystem::remove(log_path);
+  return 0;
+}

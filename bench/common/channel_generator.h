@@ -1,0 +1,45 @@
+// Generated channels of realistic size for the solver benchmarks: a month-long campaign
+// with a few spots, one channel with its shows, rules and targets, drawn from a fixed seed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "inputs/records.h"
+
+namespace spotplan::bench {
+
+// The kind of channel to draw; the seed varies everything else.
+struct ChannelShape {
+  std::string name;
+  int show_cnt = 20;
+  int spot_cnt = 2;
+  bool tight_budget = false;  // budget near what the shows can carry, uneven week shares
+  bool grp_target = false;
+  bool affinity_binding = false;  // target affinity above the shows' average
+  bool preselections = false;
+  bool avoided_fills = false;  // forbidden dates marked in the plan
+  bool pause = false;
+  bool zero_share_week = false;
+  int max_same_show_in_3_days = 2;
+  unsigned seed_cnt = 4;  // the benchmark draws seeds 1 to seed_cnt
+};
+
+struct GeneratedChannel {
+  std::string name;  // shape and seed
+  ChannelShape shape;
+  unsigned seed = 0;
+  std::string tv;  // the channel key
+  BriefInfo brief;
+  std::vector<ShowInfo> shows;
+};
+
+GeneratedChannel generate_channel(const ChannelShape& shape, unsigned seed);
+
+// The benchmark's fixed set: every shape with its seeds. Odd seeds form the tuning half,
+// even seeds the held-out half.
+std::vector<ChannelShape> benchmark_shapes();
+inline bool is_tuning_seed(unsigned seed) { return seed % 2 == 1; }
+std::vector<GeneratedChannel> benchmark_channels();
+
+}  // namespace spotplan::bench
