@@ -65,6 +65,8 @@ class Plan {
     fixed_.assign(choice_.size(), false);
     spot_value_.assign(static_cast<std::size_t>(cm.spot_cnt), 0.0);
     week_value_.assign(rules.week_caps.size(), 0.0);
+    show_grp_.assign(static_cast<std::size_t>(cm.show_cnt), 0.0);
+    daily_.assign(static_cast<std::size_t>(cm.day_cnt), 0);
   }
 
   double price(int i, int k) const {
@@ -76,6 +78,22 @@ class Plan {
   double grp() const { return grp_; }
   double affinity_slack() const { return trp_ - rules_.target_aff * grp_; }
   bool prime_time_behind() const { return pt_grp_ < rules_.pt_share * grp_; }
+
+  // The budget floor and the targets, which adding placements alone does not keep.
+  bool meets_floors() const {
+    return selling_ >= 0.98 * rules_.budget && affinity_slack() >= 0.0 && grp_ >= rules_.grp_floor;
+  }
+
+  // The model's objective for this plan: buying cost and the weighted penalties.
+  double objective() const {
+    double daily_diff = 0.0;
+    for (const auto& entry : cm_.daily_consistency_abs_diff) {
+      const auto j = static_cast<std::size_t>(entry.first);
+      daily_diff += std::abs(daily_[j] - daily_[j + 1]);
+    }
+    const double most = std::max(0.0, *std::max_element(show_grp_.begin(), show_grp_.end()));
+    return buying_ + 1000.0 * std::fabs(pt_grp_ - rules_.pt_share * grp_) + 10.0 * daily_diff + 10.0 * most;
+  }
 
   bool can_add(const Placement& p) const {
     const auto [i, j, k] = p;
@@ -151,6 +169,9 @@ class Plan {
     selling_ += value;
     spot_value_[static_cast<std::size_t>(p.spot)] += value;
     for (int c : rules_.caps_of_day[static_cast<std::size_t>(p.day)]) week_value_[static_cast<std::size_t>(c)] += value;
+    buying_ += sign * cm_.show_spot_buying_prices[static_cast<std::size_t>(p.show)][static_cast<std::size_t>(p.spot)];
+    show_grp_[static_cast<std::size_t>(p.show)] += sign * show.cpp_coef;
+    daily_[static_cast<std::size_t>(p.day)] += sign > 0.0 ? 1 : -1;
     grp_ += sign * show.cpp_coef;
     trp_ += sign * show.cpp_target_coef;
     if (show.pt.value_or(false)) pt_grp_ += sign * show.cpp_coef;
@@ -163,7 +184,10 @@ class Plan {
   std::vector<bool> fixed_;
   std::vector<double> spot_value_;
   std::vector<double> week_value_;
+  std::vector<double> show_grp_;
+  std::vector<int> daily_;
   double selling_ = 0.0;
+  double buying_ = 0.0;
   double grp_ = 0.0;
   double trp_ = 0.0;
   double pt_grp_ = 0.0;
@@ -329,6 +353,62 @@ void repair(Plan& plan, const ChannelModel& cm, const Rules& rules, const std::v
   }
 }
 
+// First-improvement local search on the objective: drop an airing, move it to another
+// day of its show, or give its day to another show or spot; every step keeps every rule.
+void improve(Plan& plan, const ChannelModel& cm) {
+  constexpr double gain = 1e-6;
+  long tries_left = 400000;
+  double best = plan.objective();
+  const auto keep_if_better = [&](const Placement& undo_from, const std::optional<Placement>& undo_to) {
+    if (plan.meets_floors() && plan.objective() < best - gain) {
+      best = plan.objective();
+      return true;
+    }
+    if (undo_to) plan.remove(undo_to->show, undo_to->day);
+    plan.add(undo_from);
+    return false;
+  };
+  for (int pass = 0; pass < 3 && tries_left > 0; ++pass) {
+    bool improved = false;
+    for (int i = 0; i < cm.show_cnt && tries_left > 0; ++i) {
+      for (int j = 0; j < cm.day_cnt && tries_left > 0; ++j) {
+        const int k = plan.spot_at(i, j);
+        if (k == -1 || plan.is_fixed(i, j)) continue;
+        const Placement here{i, j, k};
+        plan.remove(i, j);
+        --tries_left;
+        if (keep_if_better(here, std::nullopt)) {
+          improved = true;
+          continue;
+        }
+        plan.remove(i, j);
+        bool moved = false;
+        for (int j2 = 0; j2 < cm.day_cnt && !moved; ++j2) {
+          const Placement there{i, j2, k};
+          if (j2 == j || !plan.can_add(there)) continue;
+          --tries_left;
+          plan.add(there);
+          moved = keep_if_better(here, there);
+          if (!moved) plan.remove(i, j);
+        }
+        for (int i2 = 0; i2 < cm.show_cnt && !moved; ++i2) {
+          for (int k2 = 0; k2 < cm.spot_cnt && !moved; ++k2) {
+            const Placement there{i2, j, k2};
+            if ((i2 == i && k2 == k) || !plan.can_add(there)) continue;
+            --tries_left;
+            plan.add(there);
+            moved = keep_if_better(here, there);
+            if (!moved) plan.remove(i, j);
+          }
+        }
+        if (!moved) plan.add(here);
+        improved = improved || moved;
+      }
+    }
+    if (!improved) break;
+  }
+}
+
 }  // namespace
 
 std::vector<double> start_plan(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
@@ -340,7 +420,18 @@ std::vector<double> start_plan(const ChannelModel& cm, const std::string& tv, co
 
   std::vector<double> best;
   double best_objective = std::numeric_limits<double>::infinity();
-  for (const Greedy how : {Greedy{true, true}, Greedy{false, true}, Greedy{false, false}}) {
+  // Highest affinity first, for channels whose affinity target leaves little choice.
+  std::vector<Placement> by_affinity = order;
+  std::stable_sort(by_affinity.begin(), by_affinity.end(), [&](const Placement& a, const Placement& b) {
+    return affinity_of(shows_info[static_cast<std::size_t>(a.show)]) >
+           affinity_of(shows_info[static_cast<std::size_t>(b.show)]);
+  });
+  const std::vector<std::pair<Greedy, const std::vector<Placement>*>> variants = {{Greedy{true, true}, &order},
+                                                                                  {Greedy{false, true}, &order},
+                                                                                  {Greedy{false, false}, &order},
+                                                                                  {Greedy{true, false}, &by_affinity},
+                                                                                  {Greedy{false, false}, &by_affinity}};
+  for (const auto& [how, fill_order] : variants) {
     Plan plan(cm, rules, shows_info);
     for (int i = 0; i < cm.show_cnt; ++i) {
       for (int j = 0; j < cm.day_cnt; ++j) {
@@ -348,10 +439,12 @@ std::vector<double> start_plan(const ChannelModel& cm, const std::string& tv, co
         if (p != -1) plan.add({i, j, p}, true);
       }
     }
-    fill(plan, rules, shows_info, order, how);
+    fill(plan, rules, shows_info, *fill_order, how);
     repair(plan, cm, rules, shows_info, order);
     std::vector<double> values = plan.values();
     if (!lp::meets_every_row(cm.model, values)) continue;
+    improve(plan, cm);
+    if (std::vector<double> better = plan.values(); lp::meets_every_row(cm.model, better)) values = std::move(better);
     const double objective = lp::evaluate(cm.model.objective, values);
     if (objective < best_objective) {
       best_objective = objective;
