@@ -124,9 +124,11 @@ Run run_settings(const ChannelModel& cm, const bench::GeneratedChannel& ch, bool
 // With every search step of CBC switched off, the plan CBC reports can only be the one
 // it was offered.
 void check_start(const ChannelModel& cm, const bench::GeneratedChannel& ch) {
+  const Clock::time_point begin = Clock::now();
   const std::vector<double> start = start_plan(cm, ch.tv, ch.brief, ch.shows);
+  const double build_ms = 1000.0 * std::chrono::duration<double>(Clock::now() - begin).count();
   if (start.empty()) {
-    fmt::print("{:<18} no start plan\n", ch.name);
+    fmt::print("{:<18} no start plan ({:.0f} ms)\n", ch.name, build_ms);
     return;
   }
   lp::SolverOptions options;
@@ -135,8 +137,8 @@ void check_start(const ChannelModel& cm, const bench::GeneratedChannel& ch) {
   const lp::SolverOutcome with_start = lp::solve_with_cbc(cm.model, options);
   options.start_values.clear();
   const lp::SolverOutcome without = lp::solve_with_cbc(cm.model, options);
-  fmt::print("{:<18} start {:>12.2f}  CBC with it {:>12.2f} ({})  CBC without it {} ({})\n", ch.name,
-             lp::evaluate(cm.model.objective, start), with_start.values.empty() ? NAN : with_start.objective,
+  fmt::print("{:<18} start {:>12.2f} ({:>4.0f} ms)  CBC with it {:>12.2f} ({})  CBC without it {} ({})\n", ch.name,
+             lp::evaluate(cm.model.objective, start), build_ms, with_start.values.empty() ? NAN : with_start.objective,
              lp::checked_status_name(cm.model, with_start), without.values.empty() ? NAN : without.objective,
              lp::checked_status_name(cm.model, without));
   std::fflush(stdout);
