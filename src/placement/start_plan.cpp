@@ -95,6 +95,19 @@ class Plan {
     return buying_ + 1000.0 * std::fabs(pt_grp_ - rules_.pt_share * grp_) + 10.0 * daily_diff + 10.0 * most;
   }
 
+  // What adding the placement does to the objective: its buying price, the change of the
+  // prime-time deviation and of the largest show total.
+  double added_objective(const Placement& p) const {
+    const ShowInfo& show = shows_[static_cast<std::size_t>(p.show)];
+    const double g = show.cpp_coef;
+    const double before = std::fabs(pt_grp_ - rules_.pt_share * grp_);
+    const double after = std::fabs(pt_grp_ + (show.pt.value_or(false) ? g : 0.0) - rules_.pt_share * (grp_ + g));
+    const double most = std::max(0.0, *std::max_element(show_grp_.begin(), show_grp_.end()));
+    const double show_after = show_grp_[static_cast<std::size_t>(p.show)] + g;
+    return cm_.show_spot_buying_prices[static_cast<std::size_t>(p.show)][static_cast<std::size_t>(p.spot)] +
+           1000.0 * (after - before) + 10.0 * std::max(0.0, show_after - most);
+  }
+
   bool can_add(const Placement& p) const {
     const auto [i, j, k] = p;
     if (spot_at(i, j) != -1 || cm_.allowed_counts[cm_.placement(i, j, k)] == 0) return false;
@@ -223,6 +236,9 @@ std::vector<Placement> candidates(const ChannelModel& cm, const std::vector<Show
 struct Greedy {
   bool balance_prime_time = true;
   bool mind_affinity = true;
+  // Takes, among the cheapest placements of each kind, the one that adds least to the
+  // objective per euro sold, instead of keeping the prime-time share exactly.
+  bool by_objective = false;
 };
 
 // Fills the plan up to just under the middle of the budget window, taking the cheapest
@@ -242,6 +258,26 @@ void fill(Plan& plan, const Rules& rules, const std::vector<ShowInfo>& shows, co
     }
     return nullptr;
   };
+  while (plan.selling() < enough && how.by_objective) {
+    const bool want_affinity = how.mind_affinity && plan.affinity_slack() < 0.0;
+    const Placement* pick = nullptr;
+    double pick_score = std::numeric_limits<double>::infinity();
+    for (const std::vector<int>& queues :
+         {want_affinity ? std::vector<int>{1, 3} : std::vector<int>{0, 1, 2, 3}, std::vector<int>{0, 1, 2, 3}}) {
+      for (int q : queues) {
+        const Placement* p = front(q);
+        if (!p) continue;
+        const double score = plan.added_objective(*p) / std::max(plan.price(p->show, p->spot), 1e-9);
+        if (score < pick_score) {
+          pick_score = score;
+          pick = p;
+        }
+      }
+      if (pick) break;
+    }
+    if (!pick) return;
+    plan.add(*pick);
+  }
   while (plan.selling() < enough) {
     const Placement* pick = nullptr;
     const bool want_pt = how.balance_prime_time && plan.prime_time_behind();
@@ -426,11 +462,26 @@ std::vector<double> start_plan(const ChannelModel& cm, const std::string& tv, co
     return affinity_of(shows_info[static_cast<std::size_t>(a.show)]) >
            affinity_of(shows_info[static_cast<std::size_t>(b.show)]);
   });
-  const std::vector<std::pair<Greedy, const std::vector<Placement>*>> variants = {{Greedy{true, true}, &order},
-                                                                                  {Greedy{false, true}, &order},
-                                                                                  {Greedy{false, false}, &order},
-                                                                                  {Greedy{true, false}, &by_affinity},
-                                                                                  {Greedy{false, false}, &by_affinity}};
+  // Prime-time GRPs cheapest first, the others dearest first: every GRP bought outside
+  // prime time calls for its share of prime-time GRPs, which cost more.
+  std::vector<Placement> by_cost = order;
+  std::stable_sort(by_cost.begin(), by_cost.end(), [&](const Placement& a, const Placement& b) {
+    const bool a_pt = shows_info[static_cast<std::size_t>(a.show)].pt.value_or(false);
+    const bool b_pt = shows_info[static_cast<std::size_t>(b.show)].pt.value_or(false);
+    if (a_pt != b_pt) return a_pt;
+    const double a_per_grp = price_per_grp(cm, shows_info, a);
+    const double b_per_grp = price_per_grp(cm, shows_info, b);
+    return a_pt ? a_per_grp < b_per_grp : a_per_grp > b_per_grp;
+  });
+  const std::vector<std::pair<Greedy, const std::vector<Placement>*>> variants = {
+      {Greedy{true, true}, &order},
+      {Greedy{false, true}, &order},
+      {Greedy{false, false}, &order},
+      {Greedy{true, false}, &by_affinity},
+      {Greedy{false, false}, &by_affinity},
+      {Greedy{false, true, true}, &order},
+      {Greedy{false, true, true}, &by_affinity},
+      {Greedy{false, true, true}, &by_cost}};
   for (const auto& [how, fill_order] : variants) {
     Plan plan(cm, rules, shows_info);
     for (int i = 0; i < cm.show_cnt; ++i) {
