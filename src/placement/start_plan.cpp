@@ -1,9 +1,11 @@
 #include "placement/start_plan.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <random>
 
 #include "placement/campaign_calendar.h"
 #include "placement/solver_status.h"
@@ -67,6 +69,8 @@ class Plan {
     week_value_.assign(rules.week_caps.size(), 0.0);
     show_grp_.assign(static_cast<std::size_t>(cm.show_cnt), 0.0);
     daily_.assign(static_cast<std::size_t>(cm.day_cnt), 0);
+    pair_counted_.assign(static_cast<std::size_t>(cm.day_cnt), false);
+    for (const auto& entry : cm.daily_consistency_abs_diff) pair_counted_[static_cast<std::size_t>(entry.first)] = true;
   }
 
   double price(int i, int k) const {
@@ -106,6 +110,34 @@ class Plan {
     const double show_after = show_grp_[static_cast<std::size_t>(p.show)] + g;
     return cm_.show_spot_buying_prices[static_cast<std::size_t>(p.show)][static_cast<std::size_t>(p.spot)] +
            1000.0 * (after - before) + 10.0 * std::max(0.0, show_after - most);
+  }
+
+  double most_show_grp() const { return std::max(0.0, *std::max_element(show_grp_.begin(), show_grp_.end())); }
+
+  // What adding the placement does to the objective, in constant time; `most` is
+  // most_show_grp() of the plan as it stands.
+  double add_delta(const Placement& p, double most) const {
+    const ShowInfo& show = shows_[static_cast<std::size_t>(p.show)];
+    const double g = show.cpp_coef;
+    const double before = std::fabs(pt_grp_ - rules_.pt_share * grp_);
+    const double after = std::fabs(pt_grp_ + (show.pt.value_or(false) ? g : 0.0) - rules_.pt_share * (grp_ + g));
+    const auto j = static_cast<std::size_t>(p.day);
+    double daily = 0.0;
+    if (j > 0 && pair_counted_[j - 1])
+      daily += std::abs(daily_[j] + 1 - daily_[j - 1]) - std::abs(daily_[j] - daily_[j - 1]);
+    if (j + 1 < daily_.size() && pair_counted_[j])
+      daily += std::abs(daily_[j] + 1 - daily_[j + 1]) - std::abs(daily_[j] - daily_[j + 1]);
+    const double show_after = show_grp_[static_cast<std::size_t>(p.show)] + g;
+    return cm_.show_spot_buying_prices[static_cast<std::size_t>(p.show)][static_cast<std::size_t>(p.spot)] +
+           1000.0 * (after - before) + 10.0 * daily + 10.0 * std::max(0.0, show_after - most);
+  }
+
+  // meets_floors() once the placement is added.
+  bool floors_after_add(const Placement& p) const {
+    const ShowInfo& show = shows_[static_cast<std::size_t>(p.show)];
+    const double grp = grp_ + show.cpp_coef;
+    return selling_ + price(p.show, p.spot) >= 0.98 * rules_.budget &&
+           trp_ + show.cpp_target_coef - rules_.target_aff * grp >= 0.0 && grp >= rules_.grp_floor;
   }
 
   bool can_add(const Placement& p) const {
@@ -199,6 +231,7 @@ class Plan {
   std::vector<double> week_value_;
   std::vector<double> show_grp_;
   std::vector<int> daily_;
+  std::vector<bool> pair_counted_;  // the objective weighs the change from day j to j + 1
   double selling_ = 0.0;
   double buying_ = 0.0;
   double grp_ = 0.0;
@@ -445,6 +478,141 @@ void improve(Plan& plan, const ChannelModel& cm) {
   }
 }
 
+// Placements that the local searches may still weigh: a measure of work that, unlike a
+// clock, gives every run on the same channel the same plan.
+struct Budget {
+  long left = 0;
+  bool spent() const { return left <= 0; }
+  void take(std::size_t n) { left -= static_cast<long>(n); }
+};
+
+// Best-improvement exchange search: each free airing in turn is dropped, kept out, or
+// exchanged for the placement anywhere in the channel that lowers the objective most;
+// plain additions are tried too. Every step keeps every rule. Stops when the budget is spent.
+void exchange(Plan& plan, const ChannelModel& cm, const std::vector<Placement>& order, Budget& budget,
+              const std::vector<bool>& days_weighed) {
+  constexpr double gain = 1e-6;
+  const auto best_addition = [&](double objective, double& best) {
+    const double most = plan.most_show_grp();
+    const Placement* pick = nullptr;
+    budget.take(order.size());
+    for (const Placement& p : order) {
+      if (!plan.floors_after_add(p) || !plan.can_add(p)) continue;
+      const double v = objective + plan.add_delta(p, most);
+      if (v < best - gain) {
+        best = v;
+        pick = &p;
+      }
+    }
+    return pick;
+  };
+  for (int pass = 0; pass < 50 && !budget.spent(); ++pass) {
+    bool improved = false;
+    double current = plan.objective();
+    if (double best = current; const Placement* p = best_addition(current, best)) {
+      plan.add(*p);
+      current = plan.objective();
+      improved = true;
+    }
+    for (int i = 0; i < cm.show_cnt && !budget.spent(); ++i) {
+      for (int j = 0; j < cm.day_cnt; ++j) {
+        const int k = plan.spot_at(i, j);
+        if (k == -1 || plan.is_fixed(i, j) || !days_weighed[static_cast<std::size_t>(j)]) continue;
+        plan.remove(i, j);
+        const double without = plan.objective();
+        double best = current;
+        const bool drop = plan.meets_floors() && without < best - gain;
+        if (drop) best = without;
+        const Placement* in = best_addition(without, best);
+        if (in) {
+          plan.add(*in);
+        } else if (!drop) {
+          plan.add({i, j, k});
+          continue;
+        }
+        current = plan.objective();
+        improved = true;
+      }
+    }
+    if (!improved) break;
+  }
+}
+
+// Iterated exchange search: takes a few random free airings out of the best plan, refills
+// it to the budget floor and the targets with the airings that add least to the objective,
+// runs the exchange search and keeps the result when it is cheaper. Seeded, so the same
+// channel always gets the same plan.
+void kick_and_exchange(std::optional<Plan>& best, const ChannelModel& cm, const std::vector<Placement>& order,
+                       Budget& budget) {
+  std::mt19937 random(12345);
+  constexpr double gain = 1e-6;
+  // Kicks in a row without a cheaper plan after which the search gives up.
+  constexpr int most_idle_kicks = 300;
+  for (int idle = 0; !budget.spent() && idle < most_idle_kicks; ++idle) {
+    std::optional<Plan> trial;
+    trial.emplace(*best);
+    std::vector<Placement> free;
+    for (int i = 0; i < cm.show_cnt; ++i) {
+      for (int j = 0; j < cm.day_cnt; ++j) {
+        if (trial->spot_at(i, j) != -1 && !trial->is_fixed(i, j)) free.push_back({i, j, trial->spot_at(i, j)});
+      }
+    }
+    if (free.empty()) return;
+    std::shuffle(free.begin(), free.end(), random);
+    const std::size_t out = std::min<std::size_t>(free.size(), 2 + random() % 4);
+    // Only airings on the days the kick touched, and their neighbours, are weighed again.
+    std::vector<bool> days(static_cast<std::size_t>(cm.day_cnt), false);
+    const auto touch = [&](int j) {
+      for (int d = std::max(0, j - 1); d <= std::min(cm.day_cnt - 1, j + 1); ++d)
+        days[static_cast<std::size_t>(d)] = true;
+    };
+    for (std::size_t n = 0; n < out; ++n) {
+      trial->remove(free[n].show, free[n].day);
+      touch(free[n].day);
+    }
+    // Some randomly chosen airings in, then the cheapest additions up to the floors.
+    std::uniform_int_distribution<std::size_t> any(0, order.size() - 1);
+    for (std::size_t n = 0, tries = 0; n < out / 2 && tries < 50; ++tries) {
+      const Placement& p = order[any(random)];
+      if (trial->can_add(p)) {
+        trial->add(p);
+        touch(p.day);
+        ++n;
+      }
+    }
+    while (!trial->meets_floors()) {
+      const double most = trial->most_show_grp();
+      const Placement* pick = nullptr;
+      double pick_delta = std::numeric_limits<double>::infinity();
+      budget.take(order.size());
+      for (const Placement& p : order) {
+        if (!trial->can_add(p)) continue;
+        const double d = trial->add_delta(p, most) / std::max(trial->price(p.show, p.spot), 1e-9);
+        if (d < pick_delta) {
+          pick_delta = d;
+          pick = &p;
+        }
+      }
+      if (!pick) break;
+      trial->add(*pick);
+      touch(pick->day);
+    }
+    if (!trial->meets_floors()) continue;
+    exchange(*trial, cm, order, budget, days);
+    if (trial->meets_floors() && trial->objective() < best->objective() - gain) {
+      best.reset();
+      best.emplace(*trial);
+      idle = -1;
+    }
+  }
+}
+
+// Placements weighed by the exchange search from the constructed plan (a cap: it reaches
+// a local optimum long before on the benchmark's channels), and by the kicks after it
+// (about 50 ms on this machine).
+constexpr long exchange_work = 200'000'000;
+constexpr long kick_work = 25'000'000;
+
 }  // namespace
 
 std::vector<double> start_plan(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
@@ -454,7 +622,7 @@ std::vector<double> start_plan(const ChannelModel& cm, const std::string& tv, co
   const Rules rules = channel_rules(cm, tv, brief);
   const std::vector<Placement> order = candidates(cm, shows_info);
 
-  std::vector<double> best;
+  std::optional<Plan> best_plan;
   double best_objective = std::numeric_limits<double>::infinity();
   // Highest affinity first, for channels whose affinity target leaves little choice.
   std::vector<Placement> by_affinity = order;
@@ -494,13 +662,26 @@ std::vector<double> start_plan(const ChannelModel& cm, const std::string& tv, co
     repair(plan, cm, rules, shows_info, order);
     std::vector<double> values = plan.values();
     if (!lp::meets_every_row(cm.model, values)) continue;
+    std::optional<Plan> built;
+    built.emplace(plan);
     improve(plan, cm);
-    if (std::vector<double> better = plan.values(); lp::meets_every_row(cm.model, better)) values = std::move(better);
-    const double objective = lp::evaluate(cm.model.objective, values);
-    if (objective < best_objective) {
+    const Plan& kept = lp::meets_every_row(cm.model, plan.values()) ? plan : *built;
+    if (const double objective = kept.objective(); objective < best_objective) {
       best_objective = objective;
-      best = std::move(values);
+      best_plan.reset();
+      best_plan.emplace(kept);
     }
+  }
+  if (!best_plan) return {};
+  std::vector<double> best = best_plan->values();
+  Budget budget{exchange_work};
+  exchange(*best_plan, cm, order, budget, std::vector<bool>(static_cast<std::size_t>(cm.day_cnt), true));
+  if (std::vector<double> better = best_plan->values(); lp::meets_every_row(cm.model, better)) {
+    best = std::move(better);
+    Budget kicks{kick_work};
+    kick_and_exchange(best_plan, cm, order, kicks);
+    if (std::vector<double> kicked = best_plan->values(); lp::meets_every_row(cm.model, kicked))
+      best = std::move(kicked);
   }
   return best;
 }

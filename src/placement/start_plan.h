@@ -1,6 +1,7 @@
-// A first plan for CBC, built in milliseconds: preselections, then the cheapest GRPs
-// within the budget window and every cap, then repaired for the affinity and GRP
-// targets. CBC starts its search from it.
+// A first plan for CBC, built in a fraction of a second: preselections, then the cheapest
+// GRPs within the budget window and every cap, repaired for the affinity and GRP targets,
+// then lowered on the objective by exchanging airings, with random kicks out of local
+// optima. CBC starts its search from it.
 #pragma once
 
 #include <string>

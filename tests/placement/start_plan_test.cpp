@@ -184,5 +184,35 @@ TEST_F(StartPlan, CbcTakesItAsItsFirstPlan) {
   EXPECT_TRUE(lp::meets_every_row(cm.model, with.values));
 }
 
+// The same channel always gets the same plan: the local search is seeded and bounded by
+// work, not by a clock.
+TEST_F(StartPlan, SamePlanOnEveryRun) {
+  for (const FeasibleCase& fc : feasible_cases()) {
+    SCOPED_TRACE(fc.name);
+    const TestChannel c = fc.channel();
+    const ChannelModel cm = build(c);
+    EXPECT_EQ(start_plan(cm, c.tv, c.brief, c.shows), start_plan(cm, c.tv, c.brief, c.shows));
+  }
+}
+
+// On small channels the exchange search reaches the cheapest plan, or nearly: within 1 %
+// of what CBC proves optimal with no gap allowed (the last case takes CBC too long).
+TEST_F(StartPlan, CloseToTheOptimumOnSmallChannels) {
+  for (std::size_t n = 0; n + 1 < feasible_cases().size(); ++n) {
+    const FeasibleCase& fc = feasible_cases()[n];
+    SCOPED_TRACE(fc.name);
+    const TestChannel c = fc.channel();
+    const ChannelModel cm = build(c);
+    lp::SolverOptions options;
+    options.ratio_gap = 0.0;
+    const lp::SolverOutcome best = lp::solve_with_cbc(cm.model, options);
+    ASSERT_EQ(lp::outcome_status_name(best), "Optimal");
+    const std::vector<double> start = start_plan(cm, c.tv, c.brief, c.shows);
+    ASSERT_FALSE(start.empty());
+    const double objective = lp::evaluate(cm.model.objective, start);
+    EXPECT_LE(objective, best.objective + 0.01 * std::fabs(best.objective) + 1e-6);
+  }
+}
+
 }  // namespace
 }  // namespace spotplan
