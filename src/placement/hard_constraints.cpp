@@ -16,6 +16,19 @@ void forbid(ChannelModel& cm, int i, int j, int k) {
   cm.allowed_counts[cm.placement(i, j, k)] = 0;
 }
 
+LinearExpr grp_sum(const Channel& c, bool prime_time_only) {
+  const ChannelModel& cm = c.cm;
+  LinearExpr grps;
+  for (int i = 0; i < cm.show_cnt; ++i) {
+    const ShowInfo& show = c.shows[static_cast<std::size_t>(i)];
+    if (prime_time_only && !show.pt.value_or(false)) continue;
+    for (int j = 0; j < cm.day_cnt; ++j) {
+      for (int k = 0; k < cm.spot_cnt; ++k) grps.add(cm.x(i, j, k), show.cpp_coef);
+    }
+  }
+  return grps;
+}
+
 void one_spot_per_show_and_day(Channel& c) {
   ChannelModel& cm = c.cm;
   for (int i = 0; i < cm.show_cnt; ++i) {
@@ -135,15 +148,12 @@ void week_caps_and_coverage(Channel& c) {
 
 void affinity(Channel& c) {
   ChannelModel& cm = c.cm;
-  LinearExpr grp;
+  const LinearExpr grp = grp_sum(c);
   LinearExpr trp;
   for (int i = 0; i < cm.show_cnt; ++i) {
     const ShowInfo& show = c.shows[static_cast<std::size_t>(i)];
     for (int j = 0; j < cm.day_cnt; ++j) {
-      for (int k = 0; k < cm.spot_cnt; ++k) {
-        grp.add(cm.x(i, j, k), show.cpp_coef);
-        trp.add(cm.x(i, j, k), show.cpp_target_coef);
-      }
+      for (int k = 0; k < cm.spot_cnt; ++k) trp.add(cm.x(i, j, k), show.cpp_target_coef);
     }
   }
   LinearExpr target;
@@ -153,15 +163,7 @@ void affinity(Channel& c) {
 
 void grp_target(Channel& c) {
   if (!c.tv_info.target_grp) return;
-  ChannelModel& cm = c.cm;
-  LinearExpr grp;
-  for (int i = 0; i < cm.show_cnt; ++i) {
-    const double grp_per_airing = c.shows[static_cast<std::size_t>(i)].cpp_coef;
-    for (int j = 0; j < cm.day_cnt; ++j) {
-      for (int k = 0; k < cm.spot_cnt; ++k) grp.add(cm.x(i, j, k), grp_per_airing);
-    }
-  }
-  lp::add_constraint(cm.model, grp, Sense::greater_equal, 0.95 * c.tv_info.target_grp->value);
+  lp::add_constraint(c.cm.model, grp_sum(c), Sense::greater_equal, 0.95 * c.tv_info.target_grp->value);
 }
 
 void three_day_cap(Channel& c) {

@@ -23,6 +23,10 @@ struct Channel {
 // x(i, j, k) = 0, and its mark cleared.
 void forbid(ChannelModel& cm, int i, int j, int k);
 
+// The GRPs of the plan: x(i, j, k) × cpp_coef of show i over every placement, or only over
+// the prime-time shows.
+lp::LinearExpr grp_sum(const Channel& c, bool prime_time_only = false);
+
 void one_spot_per_show_and_day(Channel& c);
 void show_dates_and_weekdays(Channel& c);
 void flight_dates(Channel& c);

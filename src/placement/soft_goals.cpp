@@ -12,18 +12,8 @@ using lp::Sense;
 
 void prime_time_deviation(Channel& c) {
   ChannelModel& cm = c.cm;
-  LinearExpr all_grps;
-  LinearExpr pt_grps;
-  for (int i = 0; i < cm.show_cnt; ++i) {
-    const ShowInfo& show = c.shows[static_cast<std::size_t>(i)];
-    const bool prime_time = show.pt.value_or(false);
-    for (int j = 0; j < cm.day_cnt; ++j) {
-      for (int k = 0; k < cm.spot_cnt; ++k) {
-        all_grps.add(cm.x(i, j, k), show.cpp_coef);
-        if (prime_time) pt_grps.add(cm.x(i, j, k), show.cpp_coef);
-      }
-    }
-  }
+  const LinearExpr all_grps = grp_sum(c);
+  const LinearExpr pt_grps = grp_sum(c, true);
   cm.pt_grps_diff = lp::add_continuous(cm.model, "pt_grps_diff");
   const double pt_share = c.brief.pt_share.value;
   LinearExpr diff;
