@@ -3,7 +3,10 @@
 //
 //   cbc_search_bench [--half=tuning|held-out|all] [--settings=default|chosen|both]
 //                    [--only=CHANNEL|SHAPE-] [--args="-rens on ..."] [--start=on|off]
-//                    [--check-start] [--write-lp=DIR]
+//                    [--offer-within=MARGIN] [--check-start] [--write-lp=DIR]
+//
+// --offer-within: how far above the relaxation's bound a start plan is still offered
+// (1e9 offers every start plan); the "start %" column shows where each start lay.
 //
 // Channels run one after another; CBC runs in one thread.
 #include <fmt/format.h>
@@ -13,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -23,6 +27,8 @@
 #include "placement/cbc_binding.h"
 #include "placement/channel_model.h"
 #include "placement/lp_writer.h"
+#include "placement/relaxation.h"
+#include "placement/search_start.h"
 #include "placement/solver_status.h"
 #include "placement/start_plan.h"
 #include "run/log.h"
@@ -39,6 +45,7 @@ struct Flags {
   bool custom_args = false;
   std::vector<std::string> args;
   bool start = true;
+  double offer_within = spotplan::start_offer_margin;
   bool check_start = false;
   std::string write_lp;
 };
@@ -67,6 +74,8 @@ bool parse_flags(int argc, char** argv, Flags& flags) {
       flags.args = split_words(v);
     } else if (const char* v = value("--start")) {
       flags.start = std::string(v) != "off";
+    } else if (const char* v = value("--offer-within")) {
+      flags.offer_within = std::atof(v);
     } else if (const char* v = value("--write-lp")) {
       flags.write_lp = v;
     } else if (arg == "--check-start") {
@@ -99,16 +108,15 @@ struct Run {
 bool solved(const Run& run) { return run.status == "Optimal" || run.status == "Integer Feasible"; }
 
 Run run_settings(const ChannelModel& cm, const bench::GeneratedChannel& ch, bool ours, const Flags& flags,
-                 double* start_objective) {
+                 double* start_gap) {
   const Clock::time_point begin = Clock::now();
   lp::SolverOptions options;
   options.search_arguments =
       ours ? (flags.custom_args ? flags.args : lp::chosen_search_arguments()) : std::vector<std::string>{};
   if (ours && flags.start) {
-    options.start_values = start_plan(cm, ch.tv, ch.brief, ch.shows);
-    if (start_objective != nullptr && !options.start_values.empty()) {
-      *start_objective = lp::evaluate(cm.model.objective, options.start_values);
-    }
+    SearchStart start = search_start(cm, ch.tv, ch.brief, ch.shows, flags.offer_within);
+    if (start_gap != nullptr && start.built && start.bounded) *start_gap = start.plan_objective / start.bound - 1.0;
+    options.start_values = std::move(start.values);
   }
   const lp::SolverOutcome outcome = lp::solve_with_cbc(cm.model, options);
   Run run;
@@ -122,10 +130,13 @@ Run run_settings(const ChannelModel& cm, const bench::GeneratedChannel& ch, bool
 }
 
 // With every search step of CBC switched off, the plan CBC reports can only be the one
-// it was offered.
+// it was offered. Also shows the relaxation's bound and how far above it the start lies.
 void check_start(const ChannelModel& cm, const bench::GeneratedChannel& ch) {
+  const Clock::time_point lp_begin = Clock::now();
+  const lp::RelaxationOutcome relaxed = lp::solve_relaxation(cm.model);
+  const double lp_ms = 1000.0 * std::chrono::duration<double>(Clock::now() - lp_begin).count();
   const Clock::time_point begin = Clock::now();
-  const std::vector<double> start = start_plan(cm, ch.tv, ch.brief, ch.shows);
+  const std::vector<double> start = start_plan(cm, ch.tv, ch.brief, ch.shows, relaxed.values);
   const double build_ms = 1000.0 * std::chrono::duration<double>(Clock::now() - begin).count();
   if (start.empty()) {
     fmt::print("{:<18} no start plan ({:.0f} ms)\n", ch.name, build_ms);
@@ -134,13 +145,19 @@ void check_start(const ChannelModel& cm, const bench::GeneratedChannel& ch) {
   lp::SolverOptions options;
   options.search_arguments = {"-preprocess", "off", "-cuts", "off", "-heuristicsOnOff", "off", "-maxNodes", "0"};
   options.start_values = start;
+  const Clock::time_point cbc_begin = Clock::now();
   const lp::SolverOutcome with_start = lp::solve_with_cbc(cm.model, options);
+  const double cbc_ms = 1000.0 * std::chrono::duration<double>(Clock::now() - cbc_begin).count();
   options.start_values.clear();
   const lp::SolverOutcome without = lp::solve_with_cbc(cm.model, options);
-  fmt::print("{:<18} start {:>12.2f} ({:>4.0f} ms)  CBC with it {:>12.2f} ({})  CBC without it {} ({})\n", ch.name,
-             lp::evaluate(cm.model.objective, start), build_ms, with_start.values.empty() ? NAN : with_start.objective,
-             lp::checked_status_name(cm.model, with_start), without.values.empty() ? NAN : without.objective,
-             lp::checked_status_name(cm.model, without));
+  const double start_objective = lp::evaluate(cm.model.objective, start);
+  fmt::print(
+      "{:<18} start {:>12.2f} ({:>4.0f} ms)  bound {:>12.2f} ({:>4.0f} ms, start {:+.2f} %)  CBC with it {:>12.2f} "
+      "({}, {:.0f} ms)  CBC without it {} ({})\n",
+      ch.name, start_objective, build_ms, relaxed.objective, lp_ms,
+      100.0 * (start_objective - relaxed.objective) / relaxed.objective,
+      with_start.values.empty() ? NAN : with_start.objective, lp::checked_status_name(cm.model, with_start), cbc_ms,
+      without.values.empty() ? NAN : without.objective, lp::checked_status_name(cm.model, without));
   std::fflush(stdout);
 }
 
@@ -192,7 +209,7 @@ int main(int argc, char** argv) {
   set_log_file_name(log_path.string());
 
   fmt::print("{:<18} {:<8} {:>11} {:>6} {:>6}  {:<8} {:>7} {:<16} {:>12} {:>7} {:>12}\n", "channel", "half", "size",
-             "vars", "rows", "settings", "time s", "status", "objective", "gap", "start obj");
+             "vars", "rows", "settings", "time s", "status", "objective", "gap", "start %");
   std::vector<Row> rows;
   for (const bench::GeneratedChannel& ch : bench::benchmark_channels()) {
     const bool tuning = bench::is_tuning_seed(ch.seed);
@@ -211,13 +228,13 @@ int main(int argc, char** argv) {
     const std::string size = fmt::format("{}x{}x{}", cm.show_cnt, cm.day_cnt, cm.spot_cnt);
     for (const bool ours : {false, true}) {
       if ((ours && flags.settings == "default") || (!ours && flags.settings == "chosen")) continue;
-      double start_objective = NAN;
-      const Run run = run_settings(cm, ch, ours, flags, &start_objective);
+      double start_gap = NAN;
+      const Run run = run_settings(cm, ch, ours, flags, &start_gap);
       (ours ? row.ours : row.defaults) = run;
       fmt::print("{:<18} {:<8} {:>11} {:>6} {:>6}  {:<8} {:>7.2f} {:<16} {:>12} {:>7} {:>12}\n", ch.name,
                  tuning ? "tuning" : "held-out", size, cm.model.variables.size(), cm.model.constraints.size(),
                  ours ? "chosen" : "default", run.seconds, run.status, number(run.objective, 2), number(run.gap, 4),
-                 number(start_objective, 2));
+                 number(100.0 * start_gap, 2));
       std::fflush(stdout);
     }
     rows.push_back(row);

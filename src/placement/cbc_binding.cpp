@@ -4,8 +4,6 @@
 #include <CbcModel.hpp>
 #include <CbcSolver.hpp>
 #include <CoinError.hpp>
-#include <CoinMessageHandler.hpp>
-#include <OsiClpSolverInterface.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +13,7 @@
 #include <string>
 
 #include "placement/cbc_silence.h"
+#include "placement/clp_model.h"
 #include "run/progress.h"
 
 namespace spotplan::lp {
@@ -23,15 +22,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// Swallows every message of the library.
-class MuteHandler : public CoinMessageHandler {
- public:
-  MuteHandler() { setLogLevel(0); }
-  int print() override { return 0; }
-  void checkSeverity() override {}
-  CoinMessageHandler* clone() const override { return new MuteHandler(*this); }
-};
 
 // Stops the search once our own wall clock passes the deadline: CBC's own limit can
 // overshoot because it discounts the time spent in preprocessing. On every event it also
@@ -61,50 +51,6 @@ class DeadlineHandler : public CbcEventHandler {
 };
 
 int no_callback(CbcModel*, int) { return 0; }
-
-// Column-ordered copy of the rows, filled in one pass after counting.
-struct ColumnArrays {
-  std::vector<CoinBigIndex> starts;
-  std::vector<int> rows;
-  std::vector<double> elements;
-  std::vector<double> col_lower, col_upper, objective, row_lower, row_upper;
-};
-
-ColumnArrays column_arrays(const LinearModel& model, double infinity_value) {
-  const std::size_t col_cnt = model.variables.size();
-  const std::size_t row_cnt = model.constraints.size();
-  ColumnArrays a;
-  a.starts.assign(col_cnt + 1, 0);
-  for (const Constraint& row : model.constraints) {
-    for (const Term& term : row.terms) ++a.starts[static_cast<std::size_t>(term.var) + 1];
-  }
-  for (std::size_t c = 0; c < col_cnt; ++c) a.starts[c + 1] += a.starts[c];
-  a.rows.resize(static_cast<std::size_t>(a.starts[col_cnt]));
-  a.elements.resize(a.rows.size());
-  std::vector<CoinBigIndex> next(a.starts.begin(), a.starts.end() - 1);
-  a.row_lower.resize(row_cnt);
-  a.row_upper.resize(row_cnt);
-  for (std::size_t r = 0; r < row_cnt; ++r) {
-    const Constraint& row = model.constraints[r];
-    for (const Term& term : row.terms) {
-      const auto slot = static_cast<std::size_t>(next[static_cast<std::size_t>(term.var)]++);
-      a.rows[slot] = static_cast<int>(r);
-      a.elements[slot] = term.coef;
-    }
-    a.row_lower[r] = row.sense == Sense::less_equal ? -infinity_value : row.rhs;
-    a.row_upper[r] = row.sense == Sense::greater_equal ? infinity_value : row.rhs;
-  }
-  a.col_lower.resize(col_cnt);
-  a.col_upper.resize(col_cnt);
-  for (std::size_t c = 0; c < col_cnt; ++c) {
-    const Variable& var = model.variables[c];
-    a.col_lower[c] = std::isinf(var.lower) ? -infinity_value : var.lower;
-    a.col_upper[c] = std::isinf(var.upper) ? infinity_value : var.upper;
-  }
-  a.objective.assign(col_cnt, 0.0);
-  for (const Term& term : model.objective.terms) a.objective[static_cast<std::size_t>(term.var)] += term.coef;
-  return a;
-}
 
 std::vector<std::string> cbc_arguments(const SolverOptions& options) {
   std::vector<std::string> args = {"spotplan", "-log", "0", "-timeMode", "elapsed"};
@@ -137,14 +83,10 @@ void run_cbc(const LinearModel& model, const SolverOptions& options, SolverOutco
   OsiClpSolverInterface solver;
   solver.passInMessageHandler(&mute);
   solver.messageHandler()->setLogLevel(0);
-  const ColumnArrays a = column_arrays(model, solver.getInfinity());
-  solver.loadProblem(static_cast<int>(model.variables.size()), static_cast<int>(model.constraints.size()),
-                     a.starts.data(), a.rows.data(), a.elements.data(), a.col_lower.data(), a.col_upper.data(),
-                     a.objective.data(), a.row_lower.data(), a.row_upper.data());
+  load_model(solver, model);
   for (std::size_t c = 0; c < model.variables.size(); ++c) {
     if (is_integral_kind(model.variables[c].kind)) solver.setInteger(static_cast<int>(c));
   }
-  solver.setObjSense(1.0);
 
   CbcModel cbc(solver);
   cbc.passInMessageHandler(&mute);

@@ -3,8 +3,8 @@
 #include "placement/cbc_binding.h"
 #include "placement/channel_model.h"
 #include "placement/channel_report.h"
+#include "placement/search_start.h"
 #include "placement/solver_status.h"
-#include "placement/start_plan.h"
 #include "run/log.h"
 
 namespace spotplan {
@@ -12,9 +12,9 @@ namespace spotplan {
 SolveResult solve(const std::string& tv, const BriefInfo& brief, const std::vector<ShowInfo>& shows_info) {
   const ChannelModel cm = build_channel_model(tv, brief, shows_info);
   lp::SolverOptions options;
-  // A plan of our own to start from, when the heuristic finds one; CBC decides what to
-  // make of it.
-  options.start_values = start_plan(cm, tv, brief, shows_info);
+  // A plan of our own to start from, when it is close to the best possible; CBC decides
+  // what to make of it.
+  options.start_values = search_start(cm, tv, brief, shows_info).values;
   const lp::SolverOutcome outcome = lp::solve_with_cbc(cm.model, options);
   SolveResult result;
   result.status_name = lp::checked_status_name(cm.model, outcome);

@@ -616,7 +616,7 @@ constexpr long kick_work = 25'000'000;
 }  // namespace
 
 std::vector<double> start_plan(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
-                               const std::vector<ShowInfo>& shows_info) {
+                               const std::vector<ShowInfo>& shows_info, const std::vector<double>& relaxed) {
   if (cm.show_cnt == 0 || cm.spot_cnt == 0 || cm.day_cnt == 0 || brief.tvs_info.find(tv) == brief.tvs_info.end())
     return {};
   const Rules rules = channel_rules(cm, tv, brief);
@@ -641,15 +641,25 @@ std::vector<double> start_plan(const ChannelModel& cm, const std::string& tv, co
     const double b_per_grp = price_per_grp(cm, shows_info, b);
     return a_pt ? a_per_grp < b_per_grp : a_per_grp > b_per_grp;
   });
-  const std::vector<std::pair<Greedy, const std::vector<Placement>*>> variants = {
-      {Greedy{true, true}, &order},
-      {Greedy{false, true}, &order},
-      {Greedy{false, false}, &order},
-      {Greedy{true, false}, &by_affinity},
-      {Greedy{false, false}, &by_affinity},
-      {Greedy{false, true, true}, &order},
-      {Greedy{false, true, true}, &by_affinity},
-      {Greedy{false, true, true}, &by_cost}};
+  // The placements that the relaxation takes most of first.
+  const bool guided = relaxed.size() == cm.model.variables.size();
+  std::vector<Placement> by_relaxation = order;
+  if (guided) {
+    std::stable_sort(by_relaxation.begin(), by_relaxation.end(), [&](const Placement& a, const Placement& b) {
+      return relaxed[cm.placement(a.show, a.day, a.spot)] > relaxed[cm.placement(b.show, b.day, b.spot)];
+    });
+  }
+  std::vector<std::pair<Greedy, const std::vector<Placement>*>> variants = {{Greedy{true, true}, &order},
+                                                                            {Greedy{false, true}, &order},
+                                                                            {Greedy{false, false}, &order},
+                                                                            {Greedy{true, false}, &by_affinity},
+                                                                            {Greedy{false, false}, &by_affinity},
+                                                                            {Greedy{false, true, true}, &order},
+                                                                            {Greedy{false, true, true}, &by_affinity},
+                                                                            {Greedy{false, true, true}, &by_cost}};
+  if (guided) {
+    variants.insert(variants.begin(), {{Greedy{false, false}, &by_relaxation}, {Greedy{false, true}, &by_relaxation}});
+  }
   for (const auto& [how, fill_order] : variants) {
     Plan plan(cm, rules, shows_info);
     for (int i = 0; i < cm.show_cnt; ++i) {

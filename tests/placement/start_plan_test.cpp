@@ -10,6 +10,8 @@
 
 #include "placement/cbc_binding.h"
 #include "placement/channel_model.h"
+#include "placement/relaxation.h"
+#include "placement/search_start.h"
 #include "placement/solver_status.h"
 #include "test_channel.h"
 
@@ -130,16 +132,22 @@ const std::vector<FeasibleCase>& feasible_cases() {
   return cases;
 }
 
+// With and without the relaxation as a guide.
 TEST_F(StartPlan, MeetsEveryRowWithMatchingAuxiliaries) {
   for (const FeasibleCase& fc : feasible_cases()) {
     SCOPED_TRACE(fc.name);
     const TestChannel c = fc.channel();
     const ChannelModel cm = build(c);
-    const std::vector<double> values = start_plan(cm, c.tv, c.brief, c.shows);
-    ASSERT_EQ(values.size(), cm.model.variables.size());
-    EXPECT_TRUE(lp::meets_every_row(cm.model, values));
-    expect_consistent_auxiliaries(c, cm, values);
-    if (fc.check) fc.check(c, cm, values);
+    const lp::RelaxationOutcome relaxed = lp::solve_relaxation(cm.model);
+    ASSERT_TRUE(relaxed.optimal);
+    for (const std::vector<double>& guide : {std::vector<double>{}, relaxed.values}) {
+      SCOPED_TRACE(guide.empty() ? "unguided" : "guided");
+      const std::vector<double> values = start_plan(cm, c.tv, c.brief, c.shows, guide);
+      ASSERT_EQ(values.size(), cm.model.variables.size());
+      EXPECT_TRUE(lp::meets_every_row(cm.model, values));
+      expect_consistent_auxiliaries(c, cm, values);
+      if (fc.check) fc.check(c, cm, values);
+    }
   }
 }
 
@@ -211,7 +219,45 @@ TEST_F(StartPlan, CloseToTheOptimumOnSmallChannels) {
     ASSERT_FALSE(start.empty());
     const double objective = lp::evaluate(cm.model.objective, start);
     EXPECT_LE(objective, best.objective + 0.01 * std::fabs(best.objective) + 1e-6);
+    // The relaxation's bound lies at or below the optimum.
+    const SearchStart offered = search_start(cm, c.tv, c.brief, c.shows);
+    ASSERT_TRUE(offered.bounded);
+    EXPECT_LE(offered.bound, best.objective + 1e-6);
   }
+}
+
+// The start is offered only when it lies within the margin above the relaxation's bound.
+TEST_F(StartPlan, OfferedOnlyCloseToTheBound) {
+  for (const FeasibleCase& fc : feasible_cases()) {
+    SCOPED_TRACE(fc.name);
+    const TestChannel c = fc.channel();
+    const ChannelModel cm = build(c);
+    const SearchStart usual = search_start(cm, c.tv, c.brief, c.shows);
+    ASSERT_TRUE(usual.built);
+    ASSERT_TRUE(usual.bounded);
+    EXPECT_GE(usual.plan_objective, usual.bound - 1e-6);
+    const bool close = usual.plan_objective - usual.bound <= start_offer_margin * std::fabs(usual.bound);
+    EXPECT_EQ(!usual.values.empty(), close);
+
+    const SearchStart any = search_start(cm, c.tv, c.brief, c.shows, 1e9);
+    ASSERT_FALSE(any.values.empty());
+    EXPECT_EQ(any.values, start_plan(cm, c.tv, c.brief, c.shows, lp::solve_relaxation(cm.model).values));
+    EXPECT_NEAR(lp::evaluate(cm.model.objective, any.values), any.plan_objective, 1e-9);
+
+    // A plan strictly below the bound cannot exist, so a negative margin offers nothing.
+    const SearchStart none = search_start(cm, c.tv, c.brief, c.shows, -1e-3);
+    EXPECT_TRUE(none.built);
+    EXPECT_TRUE(none.values.empty());
+  }
+}
+
+TEST_F(StartPlan, NothingOfferedWithoutARelaxation) {
+  TestChannel c = make_channel(monday, 3, 1, 1, 10000.0);  // the shows cannot carry the budget
+  const ChannelModel cm = build(c);
+  const SearchStart start = search_start(cm, c.tv, c.brief, c.shows, 1e9);
+  EXPECT_FALSE(start.bounded);
+  EXPECT_FALSE(start.built);
+  EXPECT_TRUE(start.values.empty());
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+// The model with its integrality dropped, solved by CBC's simplex: a bound that no plan
+// can beat, and a guide towards plans close to it.
+#pragma once
+
+#include <vector>
+
+#include "placement/linear_model.h"
+
+namespace spotplan::lp {
+
+struct RelaxationOutcome {
+  bool optimal = false;  // false: infeasible, unbounded, or the call failed
+  double objective = 0.0;
+  std::vector<double> values;  // one per variable when optimal
+};
+
+RelaxationOutcome solve_relaxation(const LinearModel& model);
+
+}  // namespace spotplan::lp

@@ -1,0 +1,31 @@
+// The start plan that CBC is offered: our own plan, built with the relaxation as a guide,
+// and offered only when it already lies within CBC's stopping gap of the relaxation's
+// bound. CBC then stops at once or soon after. A start further off would keep CBC from
+// running its own first-plan heuristics while it closes the gap, which on the benchmark's
+// channels was slower than CBC's own path; CBC then searches from scratch.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "inputs/records.h"
+#include "placement/channel_model.h"
+
+namespace spotplan {
+
+// How far above the relaxation's bound, relative to it, a start plan may lie and still be
+// offered: the gap at which CBC stops.
+constexpr double start_offer_margin = 0.05;
+
+struct SearchStart {
+  std::vector<double> values;  // one per variable; empty when none is offered
+  bool built = false;          // a start plan meeting every row was found
+  double plan_objective = 0.0;
+  bool bounded = false;  // the relaxation was solved
+  double bound = 0.0;
+};
+
+SearchStart search_start(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
+                         const std::vector<ShowInfo>& shows_info, double margin = start_offer_margin);
+
+}  // namespace spotplan
