@@ -70,7 +70,10 @@ class Plan {
     show_grp_.assign(static_cast<std::size_t>(cm.show_cnt), 0.0);
     daily_.assign(static_cast<std::size_t>(cm.day_cnt), 0);
     pair_counted_.assign(static_cast<std::size_t>(cm.day_cnt), false);
-    for (const auto& entry : cm.daily_consistency_abs_diff) pair_counted_[static_cast<std::size_t>(entry.first)] = true;
+    for (const auto& entry : cm.daily_consistency_abs_diff) {
+      pair_counted_[static_cast<std::size_t>(entry.first)] = true;
+      counted_pairs_.push_back(static_cast<std::size_t>(entry.first));
+    }
   }
 
   double price(int i, int k) const {
@@ -91,10 +94,7 @@ class Plan {
   // The model's objective for this plan: buying cost and the weighted penalties.
   double objective() const {
     double daily_diff = 0.0;
-    for (const auto& entry : cm_.daily_consistency_abs_diff) {
-      const auto j = static_cast<std::size_t>(entry.first);
-      daily_diff += std::abs(daily_[j] - daily_[j + 1]);
-    }
+    for (const std::size_t j : counted_pairs_) daily_diff += std::abs(daily_[j] - daily_[j + 1]);
     const double most = std::max(0.0, *std::max_element(show_grp_.begin(), show_grp_.end()));
     return buying_ + 1000.0 * std::fabs(pt_grp_ - rules_.pt_share * grp_) + 10.0 * daily_diff + 10.0 * most;
   }
@@ -232,6 +232,7 @@ class Plan {
   std::vector<double> show_grp_;
   std::vector<int> daily_;
   std::vector<bool> pair_counted_;  // the objective weighs the change from day j to j + 1
+  std::vector<std::size_t> counted_pairs_;  // the days j of those changes
   double selling_ = 0.0;
   double buying_ = 0.0;
   double grp_ = 0.0;
