@@ -231,7 +231,7 @@ class Plan {
   std::vector<double> week_value_;
   std::vector<double> show_grp_;
   std::vector<int> daily_;
-  std::vector<bool> pair_counted_;  // the objective weighs the change from day j to j + 1
+  std::vector<bool> pair_counted_;          // the objective weighs the change from day j to j + 1
   std::vector<std::size_t> counted_pairs_;  // the days j of those changes
   double selling_ = 0.0;
   double buying_ = 0.0;
@@ -659,7 +659,10 @@ std::vector<double> start_plan(const ChannelModel& cm, const std::string& tv, co
                                                                             {Greedy{false, true, true}, &by_affinity},
                                                                             {Greedy{false, true, true}, &by_cost}};
   if (guided) {
-    variants.insert(variants.begin(), {{Greedy{false, false}, &by_relaxation}, {Greedy{false, true}, &by_relaxation}});
+    variants.insert(variants.begin(), {{Greedy{false, false}, &by_relaxation},
+                                       {Greedy{false, true}, &by_relaxation},
+                                       {Greedy{false, true, true}, &by_relaxation},
+                                       {Greedy{true, true}, &by_relaxation}});
   }
   for (const auto& [how, fill_order] : variants) {
     Plan plan(cm, rules, shows_info);
