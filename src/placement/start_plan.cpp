@@ -613,6 +613,8 @@ void kick_and_exchange(std::optional<Plan>& best, const ChannelModel& cm, const 
 // (about 50 ms on this machine).
 constexpr long exchange_work = 200'000'000;
 constexpr long kick_work = 25'000'000;
+// Filled plans from which the searches may run.
+constexpr std::size_t most_searches = 3;
 
 }  // namespace
 
@@ -623,8 +625,7 @@ std::vector<double> start_plan(const ChannelModel& cm, const std::string& tv, co
   const Rules rules = channel_rules(cm, tv, brief);
   const std::vector<Placement> order = candidates(cm, shows_info);
 
-  std::optional<Plan> best_plan;
-  double best_objective = std::numeric_limits<double>::infinity();
+  std::vector<Plan> built_plans;
   // Highest affinity first, for channels whose affinity target leaves little choice.
   std::vector<Placement> by_affinity = order;
   std::stable_sort(by_affinity.begin(), by_affinity.end(), [&](const Placement& a, const Placement& b) {
@@ -680,22 +681,41 @@ std::vector<double> start_plan(const ChannelModel& cm, const std::string& tv, co
     built.emplace(plan);
     improve(plan, cm);
     const Plan& kept = lp::meets_every_row(cm.model, plan.values()) ? plan : *built;
-    if (const double objective = kept.objective(); objective < best_objective) {
-      best_objective = objective;
-      best_plan.reset();
-      best_plan.emplace(kept);
-    }
+    built_plans.emplace_back(kept);
   }
-  if (!best_plan) return {};
-  std::vector<double> best = best_plan->values();
-  Budget budget{exchange_work};
-  exchange(*best_plan, cm, order, budget, std::vector<bool>(static_cast<std::size_t>(cm.day_cnt), true));
-  if (std::vector<double> better = best_plan->values(); lp::meets_every_row(cm.model, better)) {
-    best = std::move(better);
-    Budget kicks{kick_work};
-    kick_and_exchange(best_plan, cm, order, kicks);
-    if (std::vector<double> kicked = best_plan->values(); lp::meets_every_row(cm.model, kicked))
-      best = std::move(kicked);
+  if (built_plans.empty()) return {};
+  std::vector<std::size_t> ranked(built_plans.size());
+  for (std::size_t n = 0; n < ranked.size(); ++n) ranked[n] = n;
+  std::stable_sort(ranked.begin(), ranked.end(), [&](std::size_t a, std::size_t b) {
+    return built_plans[a].objective() < built_plans[b].objective();
+  });
+  // The search runs from the best filled plan; while what it found lies more than 1 % above
+  // the relaxation's bound, it runs again from the next best ones.
+  double enough = std::numeric_limits<double>::infinity();
+  if (guided) {
+    const double bound = lp::evaluate(cm.model.objective, relaxed);
+    enough = bound + 0.01 * std::fabs(bound);
+  }
+  std::vector<double> best;
+  double best_found = std::numeric_limits<double>::infinity();
+  for (std::size_t t = 0; t < std::min(most_searches, built_plans.size()); ++t) {
+    if (t > 0 && best_found <= enough) break;
+    std::optional<Plan> candidate;
+    candidate.emplace(built_plans[ranked[t]]);
+    std::vector<double> values = candidate->values();
+    Budget budget{exchange_work};
+    exchange(*candidate, cm, order, budget, std::vector<bool>(static_cast<std::size_t>(cm.day_cnt), true));
+    if (std::vector<double> better = candidate->values(); lp::meets_every_row(cm.model, better)) {
+      values = std::move(better);
+      Budget kicks{kick_work};
+      kick_and_exchange(candidate, cm, order, kicks);
+      if (std::vector<double> kicked = candidate->values(); lp::meets_every_row(cm.model, kicked))
+        values = std::move(kicked);
+    }
+    if (const double objective = lp::evaluate(cm.model.objective, values); objective < best_found) {
+      best_found = objective;
+      best = std::move(values);
+    }
   }
   return best;
 }

@@ -1,7 +1,9 @@
 // A first plan for CBC, built in a fraction of a second: preselections, then the cheapest
 // GRPs within the budget window and every cap, repaired for the affinity and GRP targets,
 // then lowered on the objective by exchanging airings, with random kicks out of local
-// optima. With the relaxation's values at hand, the fills that follow them come first.
+// optima. With the relaxation's values at hand, the fills that follow them come first, and
+// a plan still more than 1 % above the relaxation's bound sends the search off again from
+// the next best fills.
 #pragma once
 
 #include <string>
