@@ -5,14 +5,14 @@
 
 namespace spotplan::workbook {
 
-namespace {
-
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
+
+namespace {
 
 // The code unit of an _xHHHH_ escape starting at pos, if one starts there.
 std::optional<std::uint32_t> escape_at(std::string_view text, std::size_t pos) {

@@ -6,6 +6,9 @@
 
 namespace spotplan::workbook {
 
+// The value of a hexadecimal digit, or -1 for any other character.
+int hex_digit(char c);
+
 // Replaces each _xHHHH_ escape by its character in UTF-8 (surrogate pairs joined).
 std::string decode_ooxml_escapes(std::string_view text);
 

@@ -1,6 +1,7 @@
 #include "workbook/relationships.h"
 
 #include "workbook/errors.h"
+#include "workbook/ooxml_text.h"
 #include "workbook/xml_part.h"
 #include "workbook/zip_package.h"
 
@@ -8,20 +9,13 @@ namespace spotplan::workbook {
 
 namespace {
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Targets are URIs: "%20" stands for a blank in the part name.
 std::string percent_decoded(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '%' && i + 2 < text.size()) {
-      const int high = hex_value(text[i + 1]);
-      const int low = hex_value(text[i + 2]);
+      const int high = hex_digit(text[i + 1]);
+      const int low = hex_digit(text[i + 2]);
       if (high >= 0 && low >= 0) {
         out += static_cast<char>(high * 16 + low);
         i += 2;

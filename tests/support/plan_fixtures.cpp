@@ -2,6 +2,8 @@
 
 #include <xlsxwriter.h>
 
+#include "support/lxw_datetime.h"
+
 #include <chrono>
 #include <optional>
 #include <stdexcept>
@@ -44,18 +46,6 @@ class FormatCache {
   std::string date_format_;
   std::map<std::tuple<int, bool, std::uint32_t, std::string>, lxw_format*> formats_;
 };
-
-lxw_datetime to_lxw(const DateTime& dt) {
-  const auto day = std::chrono::floor<std::chrono::days>(dt.at);
-  const std::chrono::year_month_day ymd{day};
-  const std::chrono::hh_mm_ss time{std::chrono::floor<std::chrono::seconds>(dt.at - day)};
-  return lxw_datetime{static_cast<int>(ymd.year()),
-                      static_cast<int>(static_cast<unsigned>(ymd.month())),
-                      static_cast<int>(static_cast<unsigned>(ymd.day())),
-                      static_cast<int>(time.hours().count()),
-                      static_cast<int>(time.minutes().count()),
-                      static_cast<double>(time.seconds().count())};
-}
 
 void write_cell(lxw_worksheet* ws, int row, int col, const std::variant<Value, FormulaCell>& cell,
                 std::optional<std::uint32_t> fill, FormatCache& formats) {

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "support/lxw_datetime.h"
+
 namespace spotplan::testing {
 
 SheetCells& SheetCells::set(int row, int col, Value value) {
@@ -32,18 +34,6 @@ Value value_of(const std::variant<Value, FormulaCell>& cell) {
 
 void check(lxw_error error, const char* what) {
   if (error != LXW_NO_ERROR) throw std::runtime_error(std::string(what) + ": " + lxw_strerror(error));
-}
-
-lxw_datetime to_lxw(const DateTime& dt) {
-  const auto day = std::chrono::floor<std::chrono::days>(dt.at);
-  const std::chrono::year_month_day ymd{day};
-  const std::chrono::hh_mm_ss time{dt.at - day};
-  return lxw_datetime{static_cast<int>(ymd.year()),
-                      static_cast<int>(static_cast<unsigned>(ymd.month())),
-                      static_cast<int>(static_cast<unsigned>(ymd.day())),
-                      static_cast<int>(time.hours().count()),
-                      static_cast<int>(time.minutes().count()),
-                      static_cast<double>(time.seconds().count())};
 }
 
 struct Formats {

@@ -17,7 +17,7 @@ const std::string date_styles = R"(<styleSheet xmlns="http://schemas.openxmlform
 </styleSheet>)";
 
 TEST(CellValues, ReadsWhatLibxlsxwriterWrites) {
-  TempFolder folder;
+  TempDir folder;
   const auto path = folder / "kinds.xlsx";
   lxw_workbook* book = workbook_new(path.c_str());
   lxw_worksheet* sheet = workbook_add_worksheet(book, "Kinds");
@@ -70,7 +70,7 @@ struct RawValueCase {
 class RawCellValue : public ::testing::TestWithParam<RawValueCase> {};
 
 TEST_P(RawCellValue, ReadsAsExpected) {
-  TempFolder folder;
+  TempDir folder;
   auto book = one_sheet("<row r=\"1\">" + GetParam().cell_xml + "</row>");
   book.styles = date_styles;
   book.shared_strings =
@@ -152,7 +152,7 @@ TEST(CellValues, DateSystemsDecideTheEpoch) {
       {true, "43894.5", date_time(2024, 3, 5, 12)},
   };
   for (const auto& c : cases) {
-    TempFolder folder;
+    TempDir folder;
     auto book = one_sheet(std::string("<row r=\"1\"><c r=\"A1\" s=\"4\"><v>") + c.serial + "</v></c></row>");
     book.styles = date_styles;
     if (c.date1904) book.workbook_children = "<workbookPr date1904=\"1\"/>";
@@ -163,7 +163,7 @@ TEST(CellValues, DateSystemsDecideTheEpoch) {
 }
 
 TEST(CellValues, CellsAndRowsWithoutReferenceFollowThePreviousOne) {
-  TempFolder folder;
+  TempDir folder;
   const auto wb = open_raw(folder, one_sheet(R"(<row r="2"><c r="B2"><v>1</v></c><c><v>2</v></c></row>)"
                                              R"(<row><c><v>3</v></c><c r="E3"><v>4</v></c><c><v>5</v></c></row>)"));
   ASSERT_TRUE(wb);
@@ -177,7 +177,7 @@ TEST(CellValues, CellsAndRowsWithoutReferenceFollowThePreviousOne) {
 }
 
 TEST(CellValues, PrefixedElementNamesAreRead) {
-  TempFolder folder;
+  TempDir folder;
   auto package = one_sheet("").package();
   package.set("xl/worksheets/sheet1.xml",
               R"(<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:sheetData>)"

@@ -54,7 +54,7 @@ std::string styles_with_fills(const std::string& colors = "") {
 }
 
 TEST(Fills, EveryFormOfPatternForeground) {
-  TempFolder folder;
+  TempDir folder;
   // One row per fill, the cell in column A.
   std::string rows;
   for (std::size_t i = 0; i < fill_cases.size(); ++i) {
@@ -74,7 +74,7 @@ TEST(Fills, EveryFormOfPatternForeground) {
 }
 
 TEST(Fills, WorkbookPaletteReplacesTheStandardOne) {
-  TempFolder folder;
+  TempDir folder;
   std::string palette = "<colors><indexedColors>";
   for (int i = 0; i < 64; ++i) palette += i == 10 ? R"(<rgbColor rgb="FF0A0B0C"/>)" : R"(<rgbColor rgb="FF000000"/>)";
   palette += "</indexedColors></colors>";
@@ -87,7 +87,7 @@ TEST(Fills, WorkbookPaletteReplacesTheStandardOne) {
 }
 
 TEST(Fills, ThemeColoursWithoutThemePartUseTheDefaultScheme) {
-  TempFolder folder;
+  TempDir folder;
   auto book = one_sheet(R"(<row r="1"><c r="A1" s="6"/><c r="B1" s="13"/></row>)");
   book.styles = styles_with_fills();
   const auto wb = open_raw(folder, book);
@@ -97,7 +97,7 @@ TEST(Fills, ThemeColoursWithoutThemePartUseTheDefaultScheme) {
 }
 
 TEST(Fills, CellsWithoutRecordShowTheirRowOrColumnStyle) {
-  TempFolder folder;
+  TempDir folder;
   auto book = RawWorkbook{{{"Sheet1", R"(<cols><col min="3" max="4" width="9" style="3" customWidth="1"/></cols>)"
                                       R"(<sheetData><row r="1" s="2" customFormat="1"><c r="A1" s="5"/></row>)"
                                       R"(<row r="2" s="2"><c r="A2"/></row></sheetData>)"}},
@@ -117,7 +117,7 @@ TEST(Fills, CellsWithoutRecordShowTheirRowOrColumnStyle) {
 }
 
 TEST(Fills, LibxlsxwriterBackgroundColour) {
-  TempFolder folder;
+  TempDir folder;
   const auto path = folder / "fills.xlsx";
   lxw_workbook* book = workbook_new(path.c_str());
   lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);

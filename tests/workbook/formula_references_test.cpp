@@ -19,8 +19,8 @@ TEST(FormulaReferences, SheetNamesInFormulas) {
       {"SUM(plan!B2:B9)", "Plan", true},  // sheet names ignore letter case
       {"'Nova One'!C3*2", "Nova One", true},
       {"'O''Neil TV'!A1", "O'Neil TV", true},
-      {"SUM(MyPlan!A1)", "Plan", false},   // another sheet whose name ends alike
-      {"[1]Plan!A1", "Plan", false},       // a sheet of another workbook
+      {"SUM(MyPlan!A1)", "Plan", false},  // another sheet whose name ends alike
+      {"[1]Plan!A1", "Plan", false},      // a sheet of another workbook
       {"'[1]Plan'!A1", "Plan", false},
       {"SUM(B2:B9)", "Plan", false},
       {"COUNTA(Plan2!A1,Plan!A2)", "Plan", true},
@@ -29,7 +29,7 @@ TEST(FormulaReferences, SheetNamesInFormulas) {
 }
 
 TEST(FormulaReferences, SummaryOfAWrittenSheetIsComputedAfreshOnLoad) {
-  TempFolder folder;
+  TempDir folder;
   const auto out = folder / "plan_out.xlsx";
   lxw_workbook* book = workbook_new(out.c_str());
   lxw_worksheet* plan = workbook_add_worksheet(book, "Plan");

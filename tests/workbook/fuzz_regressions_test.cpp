@@ -10,8 +10,8 @@ TEST(FuzzRegressions, EveryFoundInputOpensReadsAndSaves) {
   const std::filesystem::path folder = std::filesystem::path(SPOTPLAN_SOURCE_DIR) / "tests/workbook/fuzz_regressions";
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    TempFolder temp;
-    fuzzing::write_fuzz_input(file_bytes(entry.path()), temp / "input.xlsx");
+    TempDir temp;
+    fuzzing::write_fuzz_input(read_file(entry.path()), temp / "input.xlsx");
     EXPECT_EQ(fuzzing::exercise_workbook(temp / "input.xlsx", temp / "saved.xlsx"), "") << entry.path().filename();
     ++count;
   }

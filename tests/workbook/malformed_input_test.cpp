@@ -38,12 +38,12 @@ std::vector<BadCase> bad_cases() {
   const std::string type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
   return {
       {"missing_file", [](const auto&) {}, "cannot open the file: No such file or directory"},
-      {"not_a_zip", [](const auto& p) { write_bytes(p, "Show;Day 1\nNews;S1\n"); },
+      {"not_a_zip", [](const auto& p) { write_file(p, "Show;Day 1\nNews;S1\n"); },
        "not an .xlsx workbook: the file is not a zip archive"},
-      {"empty_file", [](const auto& p) { write_bytes(p, ""); }, "not an .xlsx workbook: the file is not a zip archive"},
+      {"empty_file", [](const auto& p) { write_file(p, ""); }, "not an .xlsx workbook: the file is not a zip archive"},
       {"ole_compound_file",
        [](const auto& p) {
-         write_bytes(p, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
+         write_file(p, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
        },
        "the file is an OLE compound file, not an .xlsx zip package: it is password protected or in the old .xls "
        "format"},
@@ -138,7 +138,7 @@ std::vector<BadCase> bad_cases() {
 
 TEST(MalformedInput, EachGivesItsMessage) {
   for (const auto& c : bad_cases()) {
-    TempFolder folder;
+    TempDir folder;
     const auto path = folder / "plan.xlsx";
     c.write(path);
     for (const auto mode : {Mode::cached_values, Mode::keep_formulas}) {
@@ -150,7 +150,7 @@ TEST(MalformedInput, EachGivesItsMessage) {
 }
 
 TEST(MalformedInput, InflationLimitsCountTheBytesActuallyInflated) {
-  TempFolder folder;
+  TempDir folder;
   const auto path = folder / "bomb.xlsx";
   with_sheet(worksheet_open + "<sheetData>" + std::string(5000, ' ') + "</sheetData></worksheet>").write(path);
   struct Case {
@@ -170,11 +170,11 @@ TEST(MalformedInput, InflationLimitsCountTheBytesActuallyInflated) {
 }
 
 TEST(MalformedInput, DamagedEntryDataIsReported) {
-  TempFolder folder;
+  TempDir folder;
   const auto path = folder / "damaged.xlsx";
   with_sheet(worksheet_open + "<sheetData>" + std::string(3000, ' ') + "<row r=\"1\"/></sheetData></worksheet>")
       .write(path);
-  auto bytes = file_bytes(path);
+  auto bytes = read_file(path);
   std::string compressed;
   for (const auto& entry : raw_entries(path)) {
     if (entry.name == sheet_part) compressed = entry.compressed;
@@ -182,7 +182,7 @@ TEST(MalformedInput, DamagedEntryDataIsReported) {
   const auto at = bytes.find(compressed);
   ASSERT_NE(at, std::string::npos);
   bytes[at + compressed.size() / 2] = static_cast<char>(bytes[at + compressed.size() / 2] ^ 0x55);
-  write_bytes(path, bytes);
+  write_file(path, bytes);
   const auto opened = workbook::open_workbook(path, Mode::cached_values);
   EXPECT_FALSE(opened);
   EXPECT_TRUE(opened.error.starts_with(path.string() + ": cannot read part xl/worksheets/sheet1.xml: "))
@@ -190,7 +190,7 @@ TEST(MalformedInput, DamagedEntryDataIsReported) {
 }
 
 TEST(MalformedInput, EntitiesAreNeverResolvedFromOutside) {
-  TempFolder folder;
+  TempDir folder;
   auto book = one_sheet(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)");
   book.shared_strings = "<si><t>x</t></si>";
   auto package = book.package();

@@ -7,7 +7,7 @@ namespace spotplan::testing {
 namespace {
 
 TEST(Sheets, NamesOrderActiveSheetAndHiddenRowsFromLibxlsxwriter) {
-  TempFolder folder;
+  TempDir folder;
   const auto path = folder / "plan.xlsx";
   lxw_workbook* book = workbook_new(path.c_str());
   lxw_worksheet* first = workbook_add_worksheet(book, "Brief");
@@ -44,7 +44,7 @@ TEST(Sheets, NamesOrderActiveSheetAndHiddenRowsFromLibxlsxwriter) {
 }
 
 TEST(Sheets, BooleanSpellingsOfHidden) {
-  TempFolder folder;
+  TempDir folder;
   const auto wb = open_raw(folder, one_sheet(R"(<row r="1" hidden="true"/><row r="2" hidden="false"/>)"
                                              R"(<row r="3" hidden="1"/><row r="4" hidden="0"/><row r="5"/>)"));
   ASSERT_TRUE(wb);
@@ -68,7 +68,7 @@ TEST(Sheets, ActiveTabFallsBackToTheFirstSheet) {
                         {R"(<bookViews><workbookView activeTab="7"/></bookViews>)", "One"},
                         {R"(<bookViews><workbookView activeTab="x"/></bookViews>)", "One"}};
   for (const auto& c : cases) {
-    TempFolder folder;
+    TempDir folder;
     RawWorkbook book{
         {{"One", sheet_data("")}, {"Two", sheet_data("")}, {"Three", sheet_data("")}}, c.views, {}, {}, {}};
     const auto wb = open_raw(folder, book);
@@ -78,7 +78,7 @@ TEST(Sheets, ActiveTabFallsBackToTheFirstSheet) {
 }
 
 TEST(Sheets, RowsAndCellsOutOfOrderAreSorted) {
-  TempFolder folder;
+  TempDir folder;
   const auto wb = open_raw(folder, one_sheet(R"(<row r="3"><c r="C3"><v>3</v></c><c r="A3"><v>1</v></c></row>)"
                                              R"(<row r="1"><c r="B1"><v>7</v></c></row>)"));
   ASSERT_TRUE(wb);
@@ -90,7 +90,7 @@ TEST(Sheets, RowsAndCellsOutOfOrderAreSorted) {
 }
 
 TEST(Sheets, SparseRowsFarDownAreFound) {
-  TempFolder folder;
+  TempDir folder;
   const auto wb = open_raw(folder, one_sheet(R"(<row r="2"><c r="A2"><v>2</v></c></row>)"
                                              R"(<row r="1048576"><c r="XFD1048576"><v>9</v></c></row>)"));
   ASSERT_TRUE(wb);

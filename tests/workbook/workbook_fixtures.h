@@ -3,50 +3,19 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <zip.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "support/raw_package.h"
+#include "support/temp_dir.h"
 #include "workbook/workbook.h"
 
 namespace spotplan::testing {
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "workbook-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline std::string file_bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void write_bytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // One zip entry as stored: its name, compression method, CRC and compressed bytes.
 struct RawEntry {
@@ -101,7 +70,7 @@ inline std::unique_ptr<workbook::Workbook> open_ok(const std::filesystem::path& 
 }
 
 // Writes a raw workbook into the folder and opens it.
-inline std::unique_ptr<workbook::Workbook> open_raw(const TempFolder& folder, const RawWorkbook& book,
+inline std::unique_ptr<workbook::Workbook> open_raw(const TempDir& folder, const RawWorkbook& book,
                                                     workbook::Mode mode = workbook::Mode::cached_values,
                                                     const std::string& name = "raw.xlsx") {
   book.package().write(folder / name);

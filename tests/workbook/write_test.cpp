@@ -42,7 +42,7 @@ std::vector<RawEntry> without(std::vector<RawEntry> entries, const std::vector<s
 }
 
 TEST(Write, TextsLandInTheCellsAndEverythingElseStays) {
-  TempFolder folder;
+  TempDir folder;
   const auto blank = folder / "plan.xlsx";
   const auto out = folder / "plan_out.xlsx";
   write_plan(blank);
@@ -94,34 +94,34 @@ TEST(Write, TextsLandInTheCellsAndEverythingElseStays) {
 }
 
 TEST(Write, SaveWithoutEditsGivesTheSameBytes) {
-  TempFolder folder;
+  TempDir folder;
   const auto blank = folder / "plan.xlsx";
   write_plan(blank);
   const auto wb = open_ok(blank, Mode::keep_formulas);
   ASSERT_TRUE(wb);
   const auto saved = save_workbook(*wb, folder / "copy.xlsx");
   ASSERT_TRUE(saved) << saved.error;
-  EXPECT_EQ(file_bytes(folder / "copy.xlsx"), file_bytes(blank));
+  EXPECT_EQ(read_file(folder / "copy.xlsx"), read_file(blank));
 }
 
 TEST(Write, SaveToAnotherFileLeavesTheSourceAlone) {
-  TempFolder folder;
+  TempDir folder;
   const auto blank = folder / "plan.xlsx";
   write_plan(blank);
-  const auto before = file_bytes(blank);
+  const auto before = read_file(blank);
   const auto wb = open_ok(blank, Mode::keep_formulas);
   ASSERT_TRUE(wb);
   wb->sheet_at(0).set_text(1, 1, "changed");
   ASSERT_TRUE(save_workbook(*wb, folder / "out.xlsx"));
   ASSERT_TRUE(save_workbook(*wb, folder / "out.xlsx")) << "a second save works too";
-  EXPECT_EQ(file_bytes(blank), before);
+  EXPECT_EQ(read_file(blank), before);
   const auto reread = open_ok(folder / "out.xlsx");
   ASSERT_TRUE(reread);
   EXPECT_TRUE(is_text_equal(reread->sheet_at(0).cell(1, 1), "changed"));
 }
 
 TEST(Write, NewCellsTakeTheRowStyleWithCustomFormatElseTheColumnStyle) {
-  TempFolder folder;
+  TempDir folder;
   const std::string styles =
       R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><fills>)"
       R"(<fill><patternFill/></fill><fill><patternFill/></fill>)"
@@ -153,7 +153,7 @@ TEST(Write, NewCellsTakeTheRowStyleWithCustomFormatElseTheColumnStyle) {
 }
 
 TEST(Write, TextsWithControlCharactersAndBlanksReadBack) {
-  TempFolder folder;
+  TempDir folder;
   const auto wb = open_raw(folder, one_sheet(""), Mode::keep_formulas);
   ASSERT_TRUE(wb);
   const std::vector<std::string> texts = {" lead", "trail ", "bell\x07", "_x0041_", "<&>\"'", "K\xC3\xB6ln", " "};
@@ -202,7 +202,7 @@ RawPackage formula_package() {
 }
 
 TEST(Write, OverwritingASharedFormulaMasterGivesTheOthersTheirOwnFormulas) {
-  TempFolder folder;
+  TempDir folder;
   formula_package().write(folder / "f.xlsx");
   const auto wb = open_ok(folder / "f.xlsx", Mode::keep_formulas);
   ASSERT_TRUE(wb);
@@ -230,7 +230,7 @@ TEST(Write, OverwritingASharedFormulaMasterGivesTheOthersTheirOwnFormulas) {
 }
 
 TEST(Write, OverwritingASharedFormulaMemberKeepsTheGroup) {
-  TempFolder folder;
+  TempDir folder;
   formula_package().write(folder / "f.xlsx");
   const auto wb = open_ok(folder / "f.xlsx", Mode::keep_formulas);
   ASSERT_TRUE(wb);
@@ -243,7 +243,7 @@ TEST(Write, OverwritingASharedFormulaMemberKeepsTheGroup) {
 }
 
 TEST(Write, CalcPropertiesAreUpdatedInPlace) {
-  TempFolder folder;
+  TempDir folder;
   auto book = one_sheet("");
   book.workbook_children = R"(<workbookPr/>)";
   auto package = book.package();
@@ -262,7 +262,7 @@ TEST(Write, CalcPropertiesAreUpdatedInPlace) {
 }
 
 TEST(Write, FailedSaveLeavesTheTargetAndNoTemporaryFile) {
-  TempFolder folder;
+  TempDir folder;
   write_plan(folder / "plan.xlsx");
   const auto wb = open_ok(folder / "plan.xlsx", Mode::keep_formulas);
   ASSERT_TRUE(wb);
@@ -285,7 +285,7 @@ TEST(Write, FailedSaveLeavesTheTargetAndNoTemporaryFile) {
 }
 
 TEST(Write, SavingKeepsThePermissionsOfTheTarget) {
-  TempFolder folder;
+  TempDir folder;
   write_plan(folder / "plan.xlsx");
   ::chmod((folder / "plan.xlsx").c_str(), 0640);
   const auto wb = open_ok(folder / "plan.xlsx", Mode::keep_formulas);
@@ -298,7 +298,7 @@ TEST(Write, SavingKeepsThePermissionsOfTheTarget) {
 }
 
 TEST(Write, WorkbooksOpenedForCachedValuesAreNotSaved) {
-  TempFolder folder;
+  TempDir folder;
   write_plan(folder / "plan.xlsx");
   const auto wb = open_ok(folder / "plan.xlsx", Mode::cached_values);
   ASSERT_TRUE(wb);
@@ -309,7 +309,7 @@ TEST(Write, WorkbooksOpenedForCachedValuesAreNotSaved) {
 }
 
 TEST(Write, PrefixedWorksheetsGetPrefixedElements) {
-  TempFolder folder;
+  TempDir folder;
   auto package = one_sheet("").package();
   package.set("xl/worksheets/sheet1.xml",
               R"(<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:sheetData>)"
@@ -334,7 +334,7 @@ namespace spotplan::testing {
 namespace {
 
 TEST(Write, TheCalculationChainStaysWhileNoFormulaIsOverwritten) {
-  TempFolder folder;
+  TempDir folder;
   formula_package().write(folder / "f.xlsx");
   const auto wb = open_ok(folder / "f.xlsx", workbook::Mode::keep_formulas);
   ASSERT_TRUE(wb);
@@ -347,18 +347,18 @@ TEST(Write, TheCalculationChainStaysWhileNoFormulaIsOverwritten) {
 }
 
 TEST(Write, OnlyEmptyTextsWhereNothingIsWriteNothing) {
-  TempFolder folder;
+  TempDir folder;
   formula_package().write(folder / "f.xlsx");
   const auto wb = open_ok(folder / "f.xlsx", workbook::Mode::keep_formulas);
   ASSERT_TRUE(wb);
   wb->sheet_at(0).set_text(5, 5, "");
   wb->sheet_at(0).set_text(1, 9, "");
   ASSERT_TRUE(workbook::save_workbook(*wb, folder / "out.xlsx"));
-  EXPECT_EQ(file_bytes(folder / "out.xlsx"), file_bytes(folder / "f.xlsx"));
+  EXPECT_EQ(read_file(folder / "out.xlsx"), read_file(folder / "f.xlsx"));
 }
 
 TEST(Write, OverwritingAPlainFormulaRemovesIt) {
-  TempFolder folder;
+  TempDir folder;
   formula_package().write(folder / "f.xlsx");
   const auto wb = open_ok(folder / "f.xlsx", workbook::Mode::keep_formulas);
   ASSERT_TRUE(wb);
@@ -370,7 +370,7 @@ TEST(Write, OverwritingAPlainFormulaRemovesIt) {
 }
 
 TEST(Write, RowsAndCellsWithoutReferencesGetThemBeforeCellsAreAdded) {
-  TempFolder folder;
+  TempDir folder;
   const auto wb = open_raw(folder, one_sheet(R"(<row><c><v>1</v></c><c><v>3</v></c></row><row><c><v>5</v></c></row>)"),
                            workbook::Mode::keep_formulas);
   ASSERT_TRUE(wb);
@@ -394,7 +394,7 @@ TEST(Write, RowsAndCellsWithoutReferencesGetThemBeforeCellsAreAdded) {
 }
 
 TEST(Write, InlineStringsOfLibxlsxwriterConstantMemoryMode) {
-  TempFolder folder;
+  TempDir folder;
   const auto path = folder / "inline.xlsx";
   lxw_workbook_options options = {};
   options.constant_memory = LXW_TRUE;
