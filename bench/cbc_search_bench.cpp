@@ -31,7 +31,7 @@
 #include "placement/search_start.h"
 #include "placement/solver_status.h"
 #include "placement/start_plan.h"
-#include "run/log.h"
+#include "runlog/log.h"
 
 namespace {
 

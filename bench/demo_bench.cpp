@@ -13,7 +13,7 @@
 #include "placement/channel_model.h"
 #include "run/brief_checks.h"
 #include "run/file_copy.h"
-#include "run/log.h"
+#include "runlog/log.h"
 #include "workbook/workbook.h"
 
 #ifndef SPOTPLAN_SOURCE_DIR

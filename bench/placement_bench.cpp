@@ -14,7 +14,7 @@
 #include "placement/cbc_binding.h"
 #include "placement/channel_model.h"
 #include "placement/solver_status.h"
-#include "run/log.h"
+#include "runlog/log.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "inputs/brief_reader.h"
 #include "inputs/buying_conditions_reader.h"
-#include "run/log.h"
+#include "runlog/log.h"
 #include "support/temp_dir.h"
 #include "support/xlsx_fixtures.h"
 #include "workbook/workbook.h"

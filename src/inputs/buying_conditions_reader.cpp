@@ -5,7 +5,7 @@
 #include "inputs/cell_numbers.h"
 #include "inputs/plan_cells.h"
 #include "inputs/text.h"
-#include "run/log.h"
+#include "runlog/log.h"
 
 namespace spotplan {
 namespace {

@@ -9,7 +9,7 @@
 #include <limits>
 #include <sstream>
 
-#include "run/log.h"
+#include "runlog/log.h"
 
 namespace spotplan {
 namespace {

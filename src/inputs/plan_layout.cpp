@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "run/log.h"
+#include "runlog/log.h"
 
 namespace spotplan {
 namespace {

@@ -11,7 +11,7 @@
 #include "inputs/plan_time.h"
 #include "inputs/plan_walk.h"
 #include "inputs/text.h"
-#include "run/log.h"
+#include "runlog/log.h"
 
 namespace spotplan {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "inputs/plan_reader.h"
 #include "inputs/text.h"
-#include "run/log.h"
+#include "runlog/log.h"
 
 namespace spotplan {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "inputs/plan_layout.h"
 #include "inputs/text.h"
-#include "run/log.h"
+#include "runlog/log.h"
 
 namespace spotplan {
 

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "inputs/text.h"
-#include "run/log.h"
+#include "runlog/log.h"
 
 namespace spotplan {
 namespace {

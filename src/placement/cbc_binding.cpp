@@ -14,7 +14,6 @@
 
 #include "placement/cbc_silence.h"
 #include "placement/clp_model.h"
-#include "run/progress.h"
 
 namespace spotplan::lp {
 namespace {
@@ -28,7 +27,8 @@ double seconds_since(Clock::time_point start) { return std::chrono::duration<dou
 // hands the search's figures to the console's progress line.
 class DeadlineHandler : public CbcEventHandler {
  public:
-  DeadlineHandler(Clock::time_point start, Clock::time_point deadline) : start_(start), deadline_(deadline) {}
+  DeadlineHandler(Clock::time_point start, Clock::time_point deadline, const SolverOptions& options)
+      : start_(start), deadline_(deadline), options_(&options) {}
   CbcAction event(CbcEvent) override {
     report_progress();
     return Clock::now() >= deadline_ ? stop : noAction;
@@ -37,17 +37,19 @@ class DeadlineHandler : public CbcEventHandler {
 
  private:
   void report_progress() const {
+    if (!options_->on_progress) return;
     std::optional<double> best;
     std::optional<double> gap;
     if (model_ != nullptr && model_->bestSolution() != nullptr && model_->getMinimizationObjValue() < 1e50) {
       best = model_->getObjValue();
       gap = std::fabs(*best - model_->getBestPossibleObjValue()) / std::max(1e-10, std::fabs(*best));
     }
-    report_solver_progress(seconds_since(start_), best, gap);
+    options_->on_progress(seconds_since(start_), best, gap);
   }
 
   Clock::time_point start_;
   Clock::time_point deadline_;
+  const SolverOptions* options_;
 };
 
 int no_callback(CbcModel*, int) { return 0; }
@@ -92,7 +94,7 @@ void run_cbc(const LinearModel& model, const SolverOptions& options, SolverOutco
   cbc.passInMessageHandler(&mute);
   cbc.setLogLevel(0);
   cbc.setUseElapsedTime(true);
-  DeadlineHandler deadline_handler(start, deadline);
+  DeadlineHandler deadline_handler(start, deadline, options);
   cbc.passInEventHandler(&deadline_handler);
   CbcSolverUsefulData solver_data;
   solver_data.noPrinting_ = true;
@@ -107,7 +109,7 @@ void run_cbc(const LinearModel& model, const SolverOptions& options, SolverOutco
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   const Clock::time_point solve_start = Clock::now();
-  report_solver_progress(seconds_since(start), std::nullopt, std::nullopt);  // the line appears at once
+  if (options.on_progress) options.on_progress(seconds_since(start), std::nullopt, std::nullopt);  // at once
   const int returned = CbcMain1(static_cast<int>(argv.size()), argv.data(), cbc, no_callback, solver_data);
   outcome.solve_seconds = seconds_since(solve_start);
   outcome.out_of_time = seconds_since(start) >= options.seconds;

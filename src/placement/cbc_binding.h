@@ -2,6 +2,8 @@
 // back what it did. Naming the outcome is left to solver_status.h.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,9 @@ struct SolverOptions {
   std::vector<std::string> search_arguments = chosen_search_arguments();
   // One value per variable, offered to CBC as its first plan; empty offers none.
   std::vector<double> start_values;
+  // Told the seconds spent, the best plan's objective and its gap while CBC searches
+  // (the console's progress line); none reports nothing.
+  std::function<void(double seconds, std::optional<double> best_objective, std::optional<double> gap)> on_progress;
 };
 
 struct SolverOutcome {

@@ -7,7 +7,7 @@
 #include "inputs/text.h"
 #include "placement/campaign_calendar.h"
 #include "placement/model_steps.h"
-#include "run/log.h"
+#include "runlog/log.h"
 
 namespace spotplan {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "placement/solve.h"
+#include "placement/solver_status.h"
 
 namespace spotplan {
 namespace {

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "placement/model_steps.h"
-#include "run/log.h"
+#include "runlog/log.h"
 
 namespace spotplan::model_steps {
 

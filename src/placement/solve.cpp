@@ -5,13 +5,15 @@
 #include "placement/channel_report.h"
 #include "placement/search_start.h"
 #include "placement/solver_status.h"
-#include "run/log.h"
+#include "runlog/log.h"
+#include "runlog/progress.h"
 
 namespace spotplan {
 
 SolveResult solve(const std::string& tv, const BriefInfo& brief, const std::vector<ShowInfo>& shows_info) {
   const ChannelModel cm = build_channel_model(tv, brief, shows_info);
   lp::SolverOptions options;
+  options.on_progress = report_solver_progress;
   // A plan of our own to start from, when it is close to the best possible; CBC decides
   // what to make of it.
   options.start_values = search_start(cm, tv, brief, shows_info).values;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "inputs/records.h"
+#include "placement/solver_status.h"
 
 namespace spotplan {
 
@@ -15,8 +16,5 @@ struct SolveResult {
 
 // Builds and solves the channel's model, writes its log lines and console status line.
 SolveResult solve(const std::string& tv, const BriefInfo& brief, const std::vector<ShowInfo>& shows_info);
-
-// "Optimal" and "Integer Feasible": a plan that meets every rule.
-bool is_success_status(const std::string& status_name);
 
 }  // namespace spotplan

@@ -7,6 +7,13 @@
 #include "placement/cbc_binding.h"
 #include "placement/linear_model.h"
 
+namespace spotplan {
+
+// "Optimal" and "Integer Feasible": a plan that meets every rule.
+bool is_success_status(const std::string& status_name);
+
+}  // namespace spotplan
+
 namespace spotplan::lp {
 
 inline constexpr double feasibility_tolerance = 1e-6;

@@ -3,7 +3,7 @@
 #include <date/date.h>
 #include <fmt/format.h>
 
-#include "run/log.h"
+#include "runlog/log.h"
 
 namespace spotplan {
 

@@ -11,8 +11,8 @@
 #include "placement/solve.h"
 #include "run/brief_checks.h"
 #include "run/file_copy.h"
-#include "run/log.h"
-#include "run/progress.h"
+#include "runlog/log.h"
+#include "runlog/progress.h"
 #include "workbook/workbook.h"
 
 namespace spotplan {

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "run/driver.h"
-#include "run/log.h"
-#include "run/progress.h"
+#include "runlog/log.h"
+#include "runlog/progress.h"
 
 int main() {
   try {

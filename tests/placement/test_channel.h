@@ -12,7 +12,7 @@
 
 #include "inputs/records.h"
 #include "placement/campaign_calendar.h"
-#include "run/log.h"
+#include "runlog/log.h"
 #include "support/temp_dir.h"
 
 namespace spotplan::testing {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/log.h"
+#include "runlog/log.h"
 #include "support/temp_dir.h"
 
 namespace spotplan {

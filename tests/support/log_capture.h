@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "run/log.h"
+#include "runlog/log.h"
 #include "support/temp_dir.h"
 
 namespace spotplan::testing {

@@ -1,4 +1,4 @@
-#include "run/progress.h"
+#include "runlog/progress.h"
 
 #include <fmt/format.h>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
-#include "run/log.h"
+#include "runlog/log.h"
 
-#include "run/progress.h"
+#include "runlog/progress.h"
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>

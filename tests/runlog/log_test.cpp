@@ -1,4 +1,4 @@
-#include "run/log.h"
+#include "runlog/log.h"
 
 #include <gtest/gtest.h>
 

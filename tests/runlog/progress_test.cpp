@@ -1,4 +1,4 @@
-#include "run/progress.h"
+#include "runlog/progress.h"
 
 #include <gtest/gtest.h>
 
