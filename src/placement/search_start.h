@@ -5,10 +5,12 @@
 // channels was slower than CBC's own path; CBC then searches from scratch.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "inputs/records.h"
+#include "placement/cbc_binding.h"
 #include "placement/channel_model.h"
 
 namespace spotplan {
@@ -27,5 +29,23 @@ struct SearchStart {
 
 SearchStart search_start(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
                          const std::vector<ShowInfo>& shows_info, double margin = start_offer_margin);
+
+// CBC's search on a channel, from our start plan when one is offered. Our help must never
+// cost a channel its plan: when CBC fails with the start plan, it searches again without
+// it, and only a failure without it stands.
+struct ChannelSearch {
+  SearchStart start;
+  bool retried = false;  // CBC failed with the start plan and searched again without it
+  lp::SolverOutcome outcome;
+  std::vector<std::string> failures;  // one log line per failed call, with CBC's message
+};
+
+using CbcCall = std::function<lp::SolverOutcome(const lp::LinearModel&, const lp::SolverOptions&)>;
+
+// `options` are CBC's for the channel, without a start plan; `cbc` stands in for the
+// solver in tests.
+ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
+                             const std::vector<ShowInfo>& shows_info, lp::SolverOptions options,
+                             double margin = start_offer_margin, const CbcCall& cbc = lp::solve_with_cbc);
 
 }  // namespace spotplan
