@@ -4,6 +4,7 @@
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -27,6 +28,9 @@ std::string& current_log_file_name() {
   return name;
 }
 [[maybe_unused]] const std::string& fixed_at_start = current_log_file_name();
+
+// Taken at program start: the solver binding points standard output elsewhere while CBC runs.
+const bool standard_output_is_terminal = ::isatty(STDOUT_FILENO) == 1;
 
 void write_line(std::FILE* stream, const std::string& message) {
   clear_progress();
@@ -64,6 +68,8 @@ void log_console_only(const std::string& message) {
   std::cout << message << '\n';
   std::cout.flush();
 }
+
+bool console_is_terminal() { return standard_output_is_terminal; }
 
 void log_file_only(const std::string& message) { append_to_log_file(message); }
 
