@@ -41,7 +41,7 @@ Total ratio(std::string numerator, std::string denominator) {
 std::vector<Column> channel_columns(const BriefInfo& brief) {
   std::vector<Column> columns = {
       {"Channel", Kind::text, 16, [](const PlanFigures& f) { return Cell(f.tv); }, {}},
-      {"Status", Kind::text, 16, [](const PlanFigures& f) { return Cell(f.status_name); }, {}},
+      {"Status", Kind::text, 15, [](const PlanFigures& f) { return Cell(f.status_name); }, {}},
       {"Airings", Kind::count, 9, [](const PlanFigures& f) { return number(f.airings); }, sum},
   };
   for (std::size_t k = 0; k < brief.spots_info.size(); ++k) {
@@ -149,7 +149,7 @@ ChannelRows write_channels_sheet(Book& book, const BriefInfo& brief, const std::
   std::vector<std::string> headers;
   for (const Column& column : columns) headers.push_back(column.header);
   write_headings(book, ws, headers, 1);
-  check(worksheet_set_row(ws, header_row, 45, nullptr), "cannot set the header row's height");
+  check(worksheet_set_row(ws, header_row, 30, nullptr), "cannot set the header row's height");
 
   std::size_t key_width = 8;
   for (const PlanFigures& f : channels) key_width = std::max(key_width, f.tv.size() + 2);

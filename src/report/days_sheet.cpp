@@ -53,7 +53,7 @@ void write_days_sheet(Book& book, const BriefInfo& brief, const std::vector<Plan
       write_cell(ws, row, static_cast<lxw_col_t>(j + 1), airings, count);
     }
     const std::string formula = fmt::format("=SUM({}:{})", cell_ref(row, 1), cell_ref(row, total_col - 1));
-    check(worksheet_write_formula_num(ws, row, total_col, formula.c_str(), total, f.airings),
+    check(worksheet_write_formula_num(ws, row, total_col, formula.c_str(), count, f.airings),
           "cannot write " + cell_ref(row, total_col));
     ++row;
   }

@@ -68,6 +68,7 @@ Formats make_formats(lxw_workbook* wb) {
   f.header = workbook_add_format(wb);
   format_set_bold(f.header);
   format_set_text_wrap(f.header);
+  format_set_align(f.header, LXW_ALIGN_CENTER);
   format_set_align(f.header, LXW_ALIGN_VERTICAL_TOP);
   format_set_bottom(f.header, LXW_BORDER_THIN);
   format_set_bg_color(f.header, 0xE8EEF4);

@@ -13,12 +13,12 @@ std::vector<WeekRows> write_weeks_sheet(Book& book, const std::vector<PlanFigure
                  {"Channel", "ISO week", "Days", "Airings", "GRPs", "Selling value", "Planned share", "Brief share",
                   "Week budget", "Week cap (120 %)", "Under cap"},
                  2);
-  check(worksheet_set_row(ws, header_row, 45, nullptr), "cannot set the header row's height");
+  check(worksheet_set_row(ws, header_row, 30, nullptr), "cannot set the header row's height");
   std::size_t key_width = 8;
   for (const PlanFigures& f : channels) key_width = std::max(key_width, f.tv.size() + 2);
   check(worksheet_set_column(ws, 0, 0, static_cast<double>(key_width), nullptr), "cannot set a column's width");
   check(worksheet_set_column(ws, 1, 4, 9, nullptr), "cannot set a column's width");
-  check(worksheet_set_column(ws, 5, 10, 13, nullptr), "cannot set a column's width");
+  check(worksheet_set_column(ws, 5, 10, 14, nullptr), "cannot set a column's width");
 
   const Formats& fm = book.formats;
   auto fmt = [&](Kind kind) { return fm.cells[static_cast<int>(kind)]; };
