@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "inputs/text.h"
 #include "report/report_book.h"
 #include "report/report_workbook.h"
 
@@ -152,7 +153,7 @@ ChannelRows write_channels_sheet(Book& book, const BriefInfo& brief, const std::
   check(worksheet_set_row(ws, header_row, 30, nullptr), "cannot set the header row's height");
 
   std::size_t key_width = 8;
-  for (const PlanFigures& f : channels) key_width = std::max(key_width, f.tv.size() + 2);
+  for (const PlanFigures& f : channels) key_width = std::max(key_width, character_count(f.tv) + 2);
   for (std::size_t c = 0; c < columns.size(); ++c) {
     const double width = c == 0 ? static_cast<double>(key_width) : columns[c].width;
     check(worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width, nullptr),

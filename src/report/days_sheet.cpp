@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "inputs/text.h"
 #include "placement/campaign_calendar.h"
 #include "report/report_book.h"
 #include "report/report_workbook.h"
@@ -35,7 +36,7 @@ void write_days_sheet(Book& book, const BriefInfo& brief, const std::vector<Plan
   }
   write_cell(ws, header_row, total_col, std::string("Total"), book.formats.header);
   std::size_t key_width = 12;
-  for (const PlanFigures& f : channels) key_width = std::max(key_width, f.tv.size() + 2);
+  for (const PlanFigures& f : channels) key_width = std::max(key_width, character_count(f.tv) + 2);
   check(worksheet_set_column(ws, 0, 0, static_cast<double>(key_width), nullptr), "cannot set a column's width");
   check(worksheet_set_column(ws, 1, total_col - 1, 6.5, nullptr), "cannot set a column's width");
   check(worksheet_set_column(ws, total_col, total_col, 8, nullptr), "cannot set a column's width");

@@ -113,10 +113,10 @@ void write_report_workbook(const std::filesystem::path& file, const BriefInfo& b
   book.formats = make_formats(book.wb);
   book.title = campaign_title(brief);
 
-  const std::string subject = "What the plan bought, channel by channel";
+  std::string subject = "What the plan bought, channel by channel";
   lxw_doc_properties properties{};
   properties.title = book.title.data();
-  properties.subject = const_cast<char*>(subject.c_str());
+  properties.subject = subject.data();
   check(workbook_set_properties(book.wb, &properties), "cannot set the document properties");
 
   const ChannelRows channel_rows = write_channels_sheet(book, brief, channels);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "inputs/text.h"
 #include "runlog/number_text.h"
 
 namespace spotplan {
@@ -16,7 +17,6 @@ struct TableColumn {
   Align align;
 };
 
-// Channel, Status, Airings, GRPs, GRP target, Affinity, Buying cost, Selling value, Targets.
 constexpr TableColumn table_columns[] = {
     {"Channel", Align::left},      {"Status", Align::left},         {"Airings", Align::right},
     {"GRPs", Align::right},        {"GRP target", Align::right},    {"Affinity", Align::right},
@@ -24,12 +24,6 @@ constexpr TableColumn table_columns[] = {
 };
 constexpr std::size_t column_count = std::size(table_columns);
 using Row = std::vector<std::string>;
-
-// Characters, not bytes: channel keys may hold letters beyond ASCII.
-std::size_t display_width(const std::string& text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 std::string targets_text(const PlanFigures& f) {
   const std::vector<std::string> missed = missed_targets(f);
@@ -78,7 +72,7 @@ Row total_row(const std::vector<PlanFigures>& channels) {
 std::string aligned(const Row& row, const std::vector<std::size_t>& widths) {
   std::string line;
   for (std::size_t c = 0; c < column_count; ++c) {
-    const std::string padding(widths[c] - display_width(row[c]), ' ');
+    const std::string padding(widths[c] - character_count(row[c]), ' ');
     if (c > 0) line += "  ";
     line += table_columns[c].align == Align::left ? row[c] + padding : padding + row[c];
   }
@@ -98,9 +92,10 @@ std::vector<std::string> results_table(const std::vector<PlanFigures>& channels)
   if (std::count_if(channels.begin(), channels.end(), [](const PlanFigures& f) { return f.has_plan; }) > 1) {
     rows.push_back(total_row(channels));
   }
+  // Characters, not bytes: channel keys may hold letters beyond ASCII.
   std::vector<std::size_t> widths(column_count, 0);
   for (const Row& row : rows) {
-    for (std::size_t c = 0; c < column_count; ++c) widths[c] = std::max(widths[c], display_width(row[c]));
+    for (std::size_t c = 0; c < column_count; ++c) widths[c] = std::max(widths[c], character_count(row[c]));
   }
   std::vector<std::string> lines;
   for (const Row& row : rows) lines.push_back(aligned(row, widths));
@@ -109,7 +104,7 @@ std::vector<std::string> results_table(const std::vector<PlanFigures>& channels)
 
 std::vector<std::string> written_files(const std::vector<std::pair<std::string, std::filesystem::path>>& files) {
   std::size_t label_width = 0;
-  for (const auto& [label, path] : files) label_width = std::max(label_width, display_width(label) + 1);
+  for (const auto& [label, path] : files) label_width = std::max(label_width, character_count(label) + 1);
   std::vector<std::string> lines;
   for (const auto& [label, path] : files) {
     lines.push_back(fmt::format("{:<{}}  {}", label + ":", label_width, path.string()));

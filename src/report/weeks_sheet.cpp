@@ -1,5 +1,6 @@
 // The sheet of weeks: for every planned channel and every ISO week of the brief, what the
 // week sells for against its share of the budget and its cap.
+#include "inputs/text.h"
 #include "report/report_book.h"
 #include "report/report_workbook.h"
 
@@ -15,7 +16,7 @@ std::vector<WeekRows> write_weeks_sheet(Book& book, const std::vector<PlanFigure
                  2);
   check(worksheet_set_row(ws, header_row, 30, nullptr), "cannot set the header row's height");
   std::size_t key_width = 8;
-  for (const PlanFigures& f : channels) key_width = std::max(key_width, f.tv.size() + 2);
+  for (const PlanFigures& f : channels) key_width = std::max(key_width, character_count(f.tv) + 2);
   check(worksheet_set_column(ws, 0, 0, static_cast<double>(key_width), nullptr), "cannot set a column's width");
   check(worksheet_set_column(ws, 1, 4, 9, nullptr), "cannot set a column's width");
   check(worksheet_set_column(ws, 5, 10, 14, nullptr), "cannot set a column's width");
