@@ -17,7 +17,9 @@ TEST(RunFigures, OnlyASuccessWhoseLabelsWereWrittenHasFigures) {
   InsertionMap<std::string, std::vector<ShowInfo>> shows;
   for (const char* tv : {"tva", "tvb", "tvc"}) shows[tv] = c.shows;
   BriefInfo brief = c.brief;
-  brief.tvs_info["tvb"] = brief.tvs_info["tvc"] = brief.tvs_info.at("tva");
+  const TVInfo tv_info = brief.tvs_info.at("tva");
+  brief.tvs_info["tvb"] = tv_info;
+  brief.tvs_info["tvc"] = tv_info;
   const std::vector<PlanFigures> figures = run_figures(
       brief, shows,
       {{"tva", "Optimal", c.labels}, {"tvb", "Integer Feasible", std::nullopt}, {"tvc", "Undefined", c.labels}});
