@@ -12,7 +12,8 @@
 namespace spotplan::report_book {
 namespace {
 
-using Value = std::function<Cell(const PlanFigures&)>;
+// A column's cell for one channel.
+using FigureOf = std::function<Cell(const PlanFigures&)>;
 
 // How the total row sums a column up: not at all, by SUM, or as the ratio of two summed
 // columns, named by their headers.
@@ -26,7 +27,7 @@ struct Column {
   std::string header;
   Kind kind;
   double width;
-  Value value;
+  FigureOf value;
   Total total;
 };
 
