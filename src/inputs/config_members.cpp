@@ -106,9 +106,10 @@ bool is_known(std::string_view name, std::span<const std::string_view> known) {
 }
 
 std::string unused_message(const std::string& path, std::string_view name, std::span<const std::string_view> known) {
-  std::string message = fmt::format("config.json: member {} is not used by spotplan", path);
-  if (const auto nearest = nearest_name(name, known)) message += fmt::format("; did you mean \"{}\"?", *nearest);
-  return message;
+  if (const auto nearest = nearest_name(name, known)) {
+    return fmt::format("config.json: member {} is not used by spotplan; did you mean \"{}\"?", path, *nearest);
+  }
+  return fmt::format("config.json: member {} is not used by spotplan", path);
 }
 
 // The members of one section ("brief", a plan layout) that are not known.
