@@ -13,7 +13,8 @@
 #include "runlog/progress.h"
 
 int main(int argc, char** argv) {
-  const spotplan::CommandLine line = spotplan::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> arguments(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);
+  const spotplan::CommandLine line = spotplan::parse_command_line(arguments);
   switch (line.action) {
     case spotplan::Action::usage_error:
       std::cerr << "spotplan: " << line.error << "\n\n" << spotplan::usage_text();
