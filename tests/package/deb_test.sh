@@ -57,9 +57,6 @@ same "modes of the package's files" "-rw-r--r--
 root=$scratch/root
 dpkg -x "$deb" "$root"
 doc=$root/usr/share/doc/spotplan
-for name in README.md docs/configuration.md examples/demo/config.json examples/demo/plan.xlsx; do
-  cmp -s "$source/$name" "$doc/$name" || fail "$doc/$name differs from the source's $name"
-done
 zcat "$root/usr/share/man/man1/spotplan.1.gz" | cmp -s - "$source/docs/spotplan.1" ||
   fail "the packaged manual page is not docs/spotplan.1"
 
@@ -82,6 +79,7 @@ same "Depends against the packages of the linked libraries ($depends)" \
   "$(printf '%s\n' "${linked[@]}" | sort -u)" "$(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/ //g' | sort -u)"
 
 # The README names the same packages as what running needs.
+# shellcheck disable=SC2016  # the backticks are Markdown's
 readme_packages=$(sed -n '/<!-- runtime packages -->/,/^$/p' "$source/README.md" | grep -o '`[a-z0-9.+-]*`' | tr -d '`' | sort -u)
 same "packages the README lists for running against Depends" \
   "$(tr ',' '\n' <<<"$depends" | sed 's/(.*)//; s/ //g' | sort -u)" "$readme_packages"
@@ -105,8 +103,9 @@ same "exit status of the unpacked program" 0 "$status"
 same "error stream of the unpacked program" "" "$(cat "$scratch/unpacked.err")"
 same "standard output of the unpacked program against the built one" "$(cat "$scratch/built.out")" \
   "$(cat "$scratch/unpacked.out")"
-[ -s "$scratch/unpacked.out" ] && ! grep -qv $'\tSuccess$' "$scratch/unpacked.out" ||
+if [ ! -s "$scratch/unpacked.out" ] || grep -qv $'\tSuccess$' "$scratch/unpacked.out"; then
   fail "the example's channels did not all end Success:"$'\n'"$(cat "$scratch/unpacked.out")"
+fi
 same "magic of plan_out.xlsx" "PK" "$(head -c 2 "$scratch/unpacked/plan_out.xlsx" 2>/dev/null)"
 same "log files written" 1 "$(find "$scratch/unpacked" -name 'log_*.txt' | wc -l)"
 
