@@ -456,9 +456,7 @@ TEST_F(DocsKeysTest, EveryQuotedWarningAndErrorIsOneTheProgramWrites) {
       SCOPED_TRACE(std::string(name) + ": " + message);
       ++quoted;
       // An ellipsis stands for text that the document leaves out.
-      for (auto at = message.find("…"); at != std::string::npos; at = message.find("…")) {
-        message.replace(at, std::string("…").size(), "x");
-      }
+      message = std::regex_replace(message, std::regex("…"), "x");
       const bool written = std::any_of(patterns.begin(), patterns.end(),
                                        [&](const std::regex& p) { return std::regex_match(message, p); });
       EXPECT_TRUE(written) << "no message of the sources reads like this";
