@@ -31,6 +31,7 @@ std::string& current_log_file_name() {
 
 // Taken at program start: the solver binding points standard output elsewhere while CBC runs.
 const bool standard_output_is_terminal = ::isatty(STDOUT_FILENO) == 1;
+int warnings_logged = 0;
 
 void write_line(std::FILE* stream, const std::string& message) {
   clear_progress();
@@ -78,7 +79,12 @@ void log_all(const std::string& message) {
   log_file_only(message);
 }
 
-void log_warning(const std::string& message) { log_all("Warning: " + message); }
+void log_warning(const std::string& message) {
+  ++warnings_logged;
+  log_all("Warning: " + message);
+}
+
+int warning_count() { return warnings_logged; }
 
 void log_error(const std::string& message) {
   log_all("Error: " + message);

@@ -64,6 +64,12 @@ void copy_demo_folder(const std::filesystem::path& dir);
 
 // Runs the built binary in dir with no arguments.
 RunResult run_spotplan(const std::filesystem::path& dir);
+// Runs it started in `cwd` with the arguments; the log is the one of log_dir (cwd when empty).
+// Standard output and the error stream are caught in files of cwd.
+RunResult run_spotplan_in(const std::filesystem::path& cwd, const std::vector<std::string>& arguments,
+                          const std::filesystem::path& log_dir = {});
+// The log files (log_*.txt) of a folder.
+std::vector<std::filesystem::path> log_files(const std::filesystem::path& dir);
 
 // Opens dir/plan_out.xlsx (cached values); fails the test when it cannot.
 std::unique_ptr<workbook::Workbook> open_plan_out(const std::filesystem::path& dir);
