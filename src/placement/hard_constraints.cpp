@@ -4,6 +4,7 @@
 #include "inputs/text.h"
 #include "placement/campaign_calendar.h"
 #include "placement/model_steps.h"
+#include "placement/rule_factors.h"
 #include "runlog/log.h"
 
 namespace spotplan::model_steps {
@@ -15,6 +16,8 @@ void forbid(ChannelModel& cm, int i, int j, int k) {
   lp::add_constraint(cm.model, cm.x(i, j, k), Sense::equal, 0.0);
   cm.allowed_counts[cm.placement(i, j, k)] = 0;
 }
+
+void tag_new_rows(ChannelModel& cm, RowRule rule) { cm.row_rules.resize(cm.model.constraints.size(), rule); }
 
 LinearExpr grp_sum(const Channel& c, bool prime_time_only) {
   const ChannelModel& cm = c.cm;
@@ -38,6 +41,7 @@ void one_spot_per_show_and_day(Channel& c) {
       lp::add_constraint(cm.model, airings, Sense::less_equal, 1.0);
     }
   }
+  tag_new_rows(cm, {Rule::one_spot_per_show_and_day});
 }
 
 void show_dates_and_weekdays(Channel& c) {
@@ -50,6 +54,7 @@ void show_dates_and_weekdays(Channel& c) {
       for (int k = 0; k < cm.spot_cnt; ++k) forbid(cm, i, j, k);
     }
   }
+  tag_new_rows(cm, {Rule::show_dates_and_weekdays});
 }
 
 void flight_dates(Channel& c) {
@@ -61,6 +66,7 @@ void flight_dates(Channel& c) {
       if (day >= spot.spot_start_date && day <= spot.spot_end_date) continue;
       for (int i = 0; i < cm.show_cnt; ++i) forbid(cm, i, j, k);
     }
+    tag_new_rows(cm, {Rule::flight_dates, k});
   }
 }
 
@@ -77,6 +83,7 @@ void channel_pause(Channel& c) {
       for (int k = 0; k < cm.spot_cnt; ++k) forbid(cm, i, j, k);
     }
   }
+  tag_new_rows(cm, {Rule::pause});
 }
 
 void preselected_spots(Channel& c) {
@@ -91,12 +98,15 @@ void preselected_spots(Channel& c) {
       lp::add_constraint(cm.model, cm.x(i, j, p), Sense::equal, 1.0);
     }
   }
+  tag_new_rows(cm, {Rule::preselections});
 }
 
 void budget_window(Channel& c) {
   const double budget = c.tv_info.client_budget_eur.value;
-  lp::add_constraint(c.cm.model, c.cm.selling_budget_constraint, Sense::less_equal, 1.02 * budget);
-  lp::add_constraint(c.cm.model, c.cm.selling_budget_constraint, Sense::greater_equal, 0.98 * budget);
+  lp::add_constraint(c.cm.model, c.cm.selling_budget_constraint, Sense::less_equal, budget_ceiling_factor * budget);
+  tag_new_rows(c.cm, {Rule::budget_ceiling});
+  lp::add_constraint(c.cm.model, c.cm.selling_budget_constraint, Sense::greater_equal, budget_floor_factor * budget);
+  tag_new_rows(c.cm, {Rule::budget_floor});
 }
 
 void spot_caps(Channel& c) {
@@ -109,7 +119,8 @@ void spot_caps(Channel& c) {
       for (int j = 0; j < cm.day_cnt; ++j) spot_value.add(cm.x(i, j, k), price);
     }
     const double spot_budget = budget * c.brief.spots_info[static_cast<std::size_t>(k)].share.value;
-    lp::add_constraint(cm.model, spot_value, Sense::less_equal, 1.02 * spot_budget);
+    lp::add_constraint(cm.model, spot_value, Sense::less_equal, spot_cap_factor * spot_budget);
+    tag_new_rows(cm, {Rule::spot_cap, k});
   }
 }
 
@@ -135,7 +146,8 @@ void week_caps_and_coverage(Channel& c) {
         }
       }
     }
-    lp::add_constraint(cm.model, week_value, Sense::less_equal, 1.2 * week_budget);
+    lp::add_constraint(cm.model, week_value, Sense::less_equal, week_cap_factor * week_budget);
+    tag_new_rows(cm, {Rule::week_cap, week});
   }
 
   for (int j = 0; j < cm.day_cnt; ++j) {
@@ -159,11 +171,13 @@ void affinity(Channel& c) {
   LinearExpr target;
   target.add(grp, c.tv_info.target_aff.value);
   lp::add_constraint(cm.model, trp, Sense::greater_equal, target);
+  tag_new_rows(cm, {Rule::affinity});
 }
 
 void grp_target(Channel& c) {
   if (!c.tv_info.target_grp) return;
-  lp::add_constraint(c.cm.model, grp_sum(c), Sense::greater_equal, 0.95 * c.tv_info.target_grp->value);
+  lp::add_constraint(c.cm.model, grp_sum(c), Sense::greater_equal, grp_target_factor * c.tv_info.target_grp->value);
+  tag_new_rows(c.cm, {Rule::grp_target});
 }
 
 void three_day_cap(Channel& c) {
@@ -178,6 +192,7 @@ void three_day_cap(Channel& c) {
       lp::add_constraint(cm.model, airings, Sense::less_equal, cap);
     }
   }
+  tag_new_rows(cm, {Rule::three_day_cap});
 }
 
 }  // namespace spotplan::model_steps
