@@ -114,43 +114,32 @@ bool day_open(const Context& c, int j) {
 Told budget_floor(const Context& c) {
   const std::size_t r = c.rows.front();
   const double floor = c.row(r).rhs;
-  std::string sentence = fmt::format(
-      "{}: the budget window needs a selling value of at least {} ({} of the client budget of {}), while the "
-      "allowed airings reach {}",
-      c.tv, euros(floor), percent(budget_floor_factor), euros(c.budget()),
-      at_most(c, floor - c.b.breach_bound, c.in_plan(r), euros));
+  std::string change = ": raise what is allowed or lower the client budget (brief column tv_info_budget_eur_col)";
   if (c.b.nearest_budget && *c.b.nearest_budget < c.budget()) {
-    sentence += fmt::format(
-        ": raise what is allowed or lower the client budget (brief column tv_info_budget_eur_col) "
-        "to at most {}",
-        euros(rounded_down(*c.b.nearest_budget, 2)));
+    change += " to at most " + euros(rounded_down(*c.b.nearest_budget, 2));
   } else if (c.b.nearest_budget) {
-    sentence += fmt::format(
-        " within its upper side of {}: raise the client budget (brief column "
-        "tv_info_budget_eur_col) to at least {}",
+    change = fmt::format(
+        " within its upper side of {}: raise the client budget (brief column tv_info_budget_eur_col) "
+        "to at least {}",
         euros(budget_ceiling_factor * c.budget()), euros(rounded_up(*c.b.nearest_budget, 2)));
-  } else {
-    sentence += ": raise what is allowed or lower the client budget (brief column tv_info_budget_eur_col)";
   }
-  return {sentence, {}};
+  return {fmt::format("{}: the budget window needs a selling value of at least {} ({} of the client budget of {}), "
+                      "while the allowed airings reach {}{}",
+                      c.tv, euros(floor), percent(budget_floor_factor), euros(c.budget()),
+                      at_most(c, floor - c.b.breach_bound, c.in_plan(r), euros), change),
+          {}};
 }
 
 Told budget_ceiling(const Context& c) {
   const std::size_t r = c.rows.front();
   const double ceiling = c.row(r).rhs;
-  std::string sentence = fmt::format(
-      "{}: the budget window allows a selling value of at most {} ({} of the client budget of {}), while the "
-      "other rules need {}",
-      c.tv, euros(ceiling), percent(budget_ceiling_factor), euros(c.budget()),
-      at_least(c, ceiling + c.b.breach_bound, c.in_plan(r), euros));
-  if (c.b.nearest_budget) {
-    sentence += fmt::format(": raise the client budget (brief column tv_info_budget_eur_col) to at least {}",
-                            euros(rounded_up(*c.b.nearest_budget, 2)));
-  } else {
-    sentence +=
-        ": raise the client budget (brief column tv_info_budget_eur_col) or loosen what makes the plan sell more";
-  }
-  return {sentence, {}};
+  const std::string change = c.b.nearest_budget ? " to at least " + euros(rounded_up(*c.b.nearest_budget, 2))
+                                                : " or loosen what makes the plan sell more";
+  return {fmt::format("{}: the budget window allows a selling value of at most {} ({} of the client budget of {}), "
+                      "while the other rules need {}: raise the client budget (brief column tv_info_budget_eur_col){}",
+                      c.tv, euros(ceiling), percent(budget_ceiling_factor), euros(c.budget()),
+                      at_least(c, ceiling + c.b.breach_bound, c.in_plan(r), euros), change),
+          {}};
 }
 
 Told spot_caps(const Context& c) {
@@ -268,23 +257,21 @@ Told affinity(const Context& c) {
       best_name = show.name;
     }
   }
-  std::string sentence =
-      fmt::format("{}: the affinity target asks for TRP of at least {} times the GRPs", c.tv, decimal(target, 4));
-  if (best_show < target) {
-    sentence +=
-        fmt::format(", above every show's affinity (the highest is {}, of show {})", decimal(best_show, 3), best_name);
-  }
+  const std::string above_every_show =
+      best_show < target ? fmt::format(", above every show's affinity (the highest is {}, of show {})",
+                                       decimal(best_show, 3), best_name)
+                         : "";
   const std::optional<double> reached = c.b.best_affinity ? c.b.best_affinity : plan_affinity(c.cm, c.shows, c.b.plan);
-  if (reached) {
-    sentence += fmt::format(
-        ", while the {} within the budget window and the other rules is {}: lower the "
-        "affinity target (brief column tv_info_aff_col) to at most {}",
-        c.b.best_affinity_is_highest ? "best affinity a plan can reach" : "best affinity found", decimal(*reached, 3),
-        decimal(rounded_down(*reached, 2), 2));
-  } else {
-    sentence += ": lower the affinity target (brief column tv_info_aff_col)";
-  }
-  return {sentence, {}};
+  const std::string change =
+      reached ? fmt::format(
+                    ", while the {} within the budget window and the other rules is {}: lower the affinity "
+                    "target (brief column tv_info_aff_col) to at most {}",
+                    c.b.best_affinity_is_highest ? "best affinity a plan can reach" : "best affinity found",
+                    decimal(*reached, 3), decimal(rounded_down(*reached, 2), 2))
+              : ": lower the affinity target (brief column tv_info_aff_col)";
+  return {fmt::format("{}: the affinity target asks for TRP of at least {} times the GRPs{}{}", c.tv,
+                      decimal(target, 4), above_every_show, change),
+          {}};
 }
 
 Told three_day_cap(const Context& c) {
