@@ -3,15 +3,17 @@
 // families it names, and whether the set is minimal, checked by solving (lifting every
 // named family leaves a plan, lifting all but any one leaves none).
 //
-//   diagnosis_bench [--only=TEXT] [--seconds=LIMIT] [--relaxed]
+//   diagnosis_bench [--only=TEXT] [--seconds=LIMIT] [--relaxed] [--size=SHOWSxSPOTS]
 //
 // --relaxed diagnoses with the linear relaxation instead of whole placements, to show
-// what it would miss; the check always solves with whole placements.
+// what it would miss; the check always solves with whole placements. --size gives every
+// shape that many shows and spots (400x8: the largest campaigns planners make).
 //
 // Exits with status 1 when a diagnosis is not minimal or takes 5 seconds or more.
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -34,6 +36,8 @@ struct Flags {
   std::string only;
   double seconds = diagnosis::DiagnosisOptions{}.seconds;
   bool relaxed = false;
+  int shows = 0;  // 0: the shape's own
+  int spots = 0;
 };
 
 Flags parse_flags(int argc, char** argv) {
@@ -43,6 +47,7 @@ Flags parse_flags(int argc, char** argv) {
     if (arg.rfind("--only=", 0) == 0) flags.only = arg.substr(7);
     if (arg.rfind("--seconds=", 0) == 0) flags.seconds = std::atof(arg.c_str() + 10);
     if (arg == "--relaxed") flags.relaxed = true;
+    if (arg.rfind("--size=", 0) == 0) std::sscanf(arg.c_str() + 7, "%dx%d", &flags.shows, &flags.spots);
   }
   return flags;
 }
@@ -67,7 +72,12 @@ int main(int argc, char** argv) {
   double slowest = 0.0;
   int checked = 0;
   fmt::print("{:<40} {:>7} {:>6}  {:<9} {}\n", "channel + causes", "vars", "secs", "minimal", "families named");
-  for (const bench::InfeasibleChannel& c : bench::infeasible_channels()) {
+  std::vector<bench::ChannelShape> shapes = bench::benchmark_shapes();
+  for (bench::ChannelShape& shape : shapes) {
+    if (flags.shows > 0) shape.show_cnt = flags.shows;
+    if (flags.spots > 0) shape.spot_cnt = flags.spots;
+  }
+  for (const bench::InfeasibleChannel& c : bench::infeasible_channels(shapes)) {
     if (!flags.only.empty() && c.name.find(flags.only) == std::string::npos) continue;
     const bench::GeneratedChannel& g = c.channel;
     const ChannelModel cm = build_channel_model(g.tv, g.brief, g.shows);

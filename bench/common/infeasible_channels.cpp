@@ -174,7 +174,7 @@ InfeasibleChannel plant(const GeneratedChannel& feasible, const std::vector<Caus
   return out;
 }
 
-std::vector<InfeasibleChannel> infeasible_channels() {
+std::vector<InfeasibleChannel> infeasible_channels(const std::vector<ChannelShape>& shapes) {
   using C = Cause;
   const std::vector<std::vector<Cause>> plans = {
       {C::budget_below_one_airing},
@@ -190,7 +190,6 @@ std::vector<InfeasibleChannel> infeasible_channels() {
       {C::week_caps_below_budget, C::three_day_cap_broken_by_preselections},
       {C::flight_outside_allowed_days, C::grp_target_beyond_reach},
   };
-  const std::vector<ChannelShape> shapes = benchmark_shapes();
   std::vector<InfeasibleChannel> channels;
   // Each plan of causes on two shapes, half the set apart, with the benchmark's seeds 1 and 2.
   for (unsigned round = 0; round < 2; ++round) {

@@ -30,8 +30,9 @@ struct InfeasibleChannel {
 
 InfeasibleChannel plant(const GeneratedChannel& feasible, const std::vector<Cause>& causes);
 
-// The benchmark's shapes, each with single causes and pairs of causes.
+// The benchmark's shapes, each with single causes and pairs of causes: twelve plans of
+// causes, each on two shapes.
 inline constexpr std::size_t infeasible_channel_count = 24;
-std::vector<InfeasibleChannel> infeasible_channels();
+std::vector<InfeasibleChannel> infeasible_channels(const std::vector<ChannelShape>& shapes = benchmark_shapes());
 
 }  // namespace spotplan::bench

@@ -16,8 +16,7 @@ diagnosis::Attempt with_lifted(const ChannelModel& cm, const diagnosis::ChannelF
       spec.treatment[f] = diagnosis::Treatment::lift;
     }
   }
-  const diagnosis::DiagnosisModel dm = diagnosis::diagnosis_model(cm, cf, spec, true);
-  return diagnosis::attempt(dm.model, {seconds, 0.0, true});
+  return diagnosis::attempt(diagnosis::diagnosis_model(cm, cf, spec, true), {seconds, 0.0, true});
 }
 
 }  // namespace

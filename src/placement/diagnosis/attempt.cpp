@@ -24,7 +24,10 @@ Attempt attempt(const lp::LinearModel& model, const AttemptOptions& options) {
   cbc.seconds = options.seconds;
   cbc.ratio_gap = options.ratio_gap;
   const lp::SolverOutcome outcome = lp::solve_with_cbc(model, cbc);
-  if (!outcome.call_worked) return result;
+  if (!outcome.call_worked) {
+    result.solver_failed = true;
+    return result;
+  }
   // A search that our deadline interrupted may still call itself finished, even
   // infeasible: only one that ended in time proves anything.
   result.finished = outcome.cbc_status == 0 && !outcome.out_of_time;
@@ -44,9 +47,8 @@ Attempt attempt_within(const ChannelModel& cm, const ChannelFamilies& cf, const 
     cut_short = true;
     return {};
   }
-  const DiagnosisModel dm = diagnosis_model(cm, cf, spec, integral);
-  Attempt a = attempt(dm.model, {allowed, gap, integral});
-  if (!a.finished) cut_short = true;
+  Attempt a = attempt(diagnosis_model(cm, cf, spec, integral), {allowed, gap, integral});
+  if (!a.finished && !a.solver_failed) cut_short = true;
   return a;
 }
 

@@ -13,8 +13,9 @@
 namespace spotplan::diagnosis {
 
 struct Attempt {
-  bool has_plan = false;  // values hold a plan that meets the model's rows
-  bool finished = false;  // the search ended by itself, in time: optimal within the gap, or infeasible
+  bool solver_failed = false;  // the solver threw or refused the model
+  bool has_plan = false;       // values hold a plan that meets the model's rows
+  bool finished = false;       // the search ended by itself, in time: optimal within the gap, or infeasible
   bool proven_infeasible = false;
   double objective = 0.0;
   double bound = -lp::infinity;  // no plan does better; minus infinity when the search tells nothing

@@ -12,10 +12,11 @@ namespace {
 
 // Tunables of the search, in the order in which it uses them.
 //
-// The first, elastic search may take this share of the time limit. It need not be
-// optimal, only good enough to propose the families that a planner would change first:
-// putting them back makes the set minimal whatever it proposed.
-constexpr double propose_share = 0.3;
+// The first, elastic search may take this share of the time limit: without its plan the
+// diagnosis has nothing to go on. It need not be optimal, only good enough to propose the
+// families that a planner would change first: putting them back makes the set minimal
+// whatever it proposed. On the benchmark's channels it stops at its gap within a second.
+constexpr double propose_share = 0.5;
 constexpr double propose_gap = 0.01;
 // Putting a family back only asks whether it must still give: the search may stop once
 // its bound is above zero, or once it finds a plan that keeps the family.
@@ -66,25 +67,16 @@ class Search {
       spec.treatment[f] = Treatment::elastic;
       spec.slack_cost[f] = slack_price(cf_.families[f]) / unit_of(cf_.families[f], units_);
     }
-    if (deadline_.remaining() < shortest_solve) {
-      d.out_of_time = true;
-      return {};
-    }
     const Attempt a = solve(spec, propose_share * deadline_.remaining(), propose_gap, d);
+    d.solver_failed = a.solver_failed;
     std::vector<std::size_t> proposed;
-    if (!a.has_plan) {
-      // Lifting every family leaves the empty plan, which meets every fixed rule.
-      for (std::size_t f = 0; f < cf_.families.size(); ++f) proposed.push_back(f);
-      d.witness.assign(cm_.model.variables.size(), 0.0);
-    } else {
-      d.witness = a.values;
-      for (std::size_t f = 0; f < cf_.families.size(); ++f) {
-        if (breaks(f, a.values)) proposed.push_back(f);
-      }
+    // Without a plan of the elastic copy there is nothing to start from: proposing every
+    // family would only name them all as unproven.
+    if (!a.has_plan) return proposed;
+    for (std::size_t f = 0; f < cf_.families.size(); ++f) {
+      if (breaks(f, a.values)) proposed.push_back(f);
     }
-    d.outcome = !proposed.empty() ? Diagnosis::Outcome::blocked
-                : a.has_plan      ? Diagnosis::Outcome::plan_exists
-                                  : Diagnosis::Outcome::no_answer;
+    d.outcome = proposed.empty() ? Diagnosis::Outcome::plan_exists : Diagnosis::Outcome::blocked;
     return proposed;
   }
 
@@ -101,7 +93,6 @@ class Search {
       const Attempt a = solve(alone_elastic(f), seconds, decide_gap, d);
       if (a.has_plan && !breaks(f, a.values)) {
         lifted_[f] = false;
-        d.witness = a.values;
         // The plans of the families kept so far lifted this one, which now stays.
         for (BlockingFamily& b : d.families) b.plan.clear();
         continue;
@@ -129,7 +120,6 @@ class Search {
       const Attempt a = solve(alone_elastic(f), seconds, measure_gap, d);
       if (a.has_plan && !breaks(f, a.values)) {
         lifted_[f] = false;
-        d.witness = a.values;
         d.families.erase(d.families.begin() + static_cast<std::ptrdiff_t>(n));
         for (BlockingFamily& b : d.families) {
           b.least = false;

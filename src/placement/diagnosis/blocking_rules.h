@@ -46,12 +46,14 @@ struct Diagnosis {
     no_answer,    // the diagnosis had no time, or the solver failed
   };
   Outcome outcome = Outcome::no_answer;
-  std::vector<BlockingFamily> families;  // in keeping order
-  std::vector<double> witness;           // a plan with every family of the set lifted, or the plan found
-  bool out_of_time = false;              // the time limit cut a solve short
+  // In keeping order. Lifting all of them leaves a plan: the search starts from the
+  // families that a plan breaks, and takes one out of the set only on a plan that keeps it.
+  std::vector<BlockingFamily> families;
+  bool out_of_time = false;    // the time limit cut a solve short
+  bool solver_failed = false;  // the solver failed on the first, elastic search
   double seconds = 0.0;
 
-  // Every family proven needed, and a plan shows that lifting them all is enough.
+  // Every family proven needed.
   bool minimal() const;
 };
 

@@ -23,10 +23,9 @@ SolveSpec keep_all(std::size_t family_cnt) {
   return spec;
 }
 
-DiagnosisModel diagnosis_model(const ChannelModel& cm, const ChannelFamilies& cf, const SolveSpec& spec,
-                               bool integral) {
-  DiagnosisModel dm;
-  lp::LinearModel& model = dm.model;
+lp::LinearModel diagnosis_model(const ChannelModel& cm, const ChannelFamilies& cf, const SolveSpec& spec,
+                                bool integral) {
+  lp::LinearModel model;
   model.name = cm.model.name + "-diagnosis";
   model.variables = cm.model.variables;
   if (!integral) {
@@ -81,7 +80,7 @@ DiagnosisModel diagnosis_model(const ChannelModel& cm, const ChannelFamilies& cf
     }
   }
   lp::set_objective(model, "Violation", std::move(objective));
-  return dm;
+  return model;
 }
 
 std::vector<double> row_violations(const ChannelModel& cm, const std::vector<double>& values) {

@@ -28,17 +28,16 @@ struct SolveSpec {
   double factor_cost = 0.0;
 };
 
-struct DiagnosisModel {
-  lp::LinearModel model;  // the channel's variables first, with their indexes
-};
-
 // Where a model with scaled rows holds its budget factor: right after the channel's variables.
 std::size_t budget_factor_column(const ChannelModel& cm);
 
 // Every family kept, at no cost.
 SolveSpec keep_all(std::size_t family_cnt);
 
-DiagnosisModel diagnosis_model(const ChannelModel& cm, const ChannelFamilies& cf, const SolveSpec& spec, bool integral);
+// The channel's variables come first, with their indexes; slack columns and the budget
+// factor follow.
+lp::LinearModel diagnosis_model(const ChannelModel& cm, const ChannelFamilies& cf, const SolveSpec& spec,
+                                bool integral);
 
 // How far each row of the channel's model is from being met by the plan in `values` (the
 // channel's variables first; integer ones taken at their nearest whole number): 0 for a

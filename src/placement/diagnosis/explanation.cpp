@@ -357,10 +357,16 @@ Explanation explain(const Diagnosis& d, const ChannelModel& cm, const std::strin
                         {}});
       return e;
     case Diagnosis::Outcome::no_answer:
-      e.heading = fmt::format("Why tv {} has no plan: not found within {}", tv, seconds_text(d.seconds));
-      e.told.push_back(
-          {fmt::format("{}: the diagnosis could not tell within its time limit which rules keep it from a plan", tv),
-           {}});
+      if (d.solver_failed) {
+        e.heading = fmt::format("Why tv {} has no plan: not found, the solver failed", tv);
+        e.told.push_back(
+            {fmt::format("{}: the solver failed while looking for the rules that keep it from a plan", tv), {}});
+      } else {
+        e.heading = fmt::format("Why tv {} has no plan: not found within {}", tv, seconds_text(d.seconds));
+        e.told.push_back(
+            {fmt::format("{}: the diagnosis could not tell within its time limit which rules keep it from a plan", tv),
+             {}});
+      }
       return e;
     case Diagnosis::Outcome::blocked:
       break;

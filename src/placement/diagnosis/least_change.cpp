@@ -7,8 +7,8 @@ namespace spotplan::diagnosis {
 namespace {
 
 constexpr double refine_gap = 1e-4;
-// Rounds of the affinity's series: each solve finds the plan of best TRP − r × GRP for the
-// best affinity r so far; a plan above zero raises r. Two rounds settle it on our channels.
+// Rounds of the affinity's series, at most: each solve finds the plan of best TRP − r × GRP
+// for the best affinity r so far; a plan above zero raises r, none shows r the highest.
 constexpr int affinity_rounds = 3;
 
 bool follows_budget(Rule rule) {
