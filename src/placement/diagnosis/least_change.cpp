@@ -91,8 +91,9 @@ void best_affinity(const ChannelModel& cm, const ChannelFamilies& cf, const std:
 }  // namespace
 
 int refinement_solves(const Family& family) {
-  return family.rule == Rule::budget_floor || family.rule == Rule::budget_ceiling || family.rule == Rule::affinity ? 1
-                                                                                                                   : 0;
+  const bool refined =
+      family.rule == Rule::budget_floor || family.rule == Rule::budget_ceiling || family.rule == Rule::affinity;
+  return refined ? 1 : 0;
 }
 
 void refine_least_changes(const ChannelModel& cm, const ChannelFamilies& cf, const TVInfo& tv_info,
