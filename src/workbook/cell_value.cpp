@@ -37,7 +37,11 @@ Value number_value(std::string_view text, DateKind kind, bool date1904) {
   return *number;
 }
 
+// A time without a date and a duration are times of day whatever the format: the strict
+// file format writes a time cell so ("23:44:51.894", "PT24H0M0.000S" under [h]:mm:ss).
 Value iso_value(std::string_view text, DateKind kind) {
+  if (const auto time = parse_iso_time(text)) return *time;
+  if (const auto span = parse_iso_duration(text)) return *span;
   const auto at = parse_iso_date_time(text);
   if (!at) return std::string(text);
   if (kind == DateKind::time_of_day) {

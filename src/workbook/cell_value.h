@@ -27,7 +27,7 @@ struct StoredCell {
 };
 
 // Shared and inline strings, formula strings, booleans ("TRUE"), errors ("#N/A"), ISO
-// dates, and numbers: a whole number when the text has no '.', 'e' or 'E', else a real,
+// dates, times and durations, and numbers: a whole number when the text has no '.', 'e' or 'E', else a real,
 // a date-time or time of day when the number format says so. A number that cannot be
 // read stays its text.
 Value cell_value(const StoredCell& cell, DateKind date_kind, const ValueContext& context);
