@@ -53,6 +53,21 @@ std::string_view prefix_of(pugi::xml_node node) {
   return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon + 1);
 }
 
+// The prefix of the sheet's own elements (sheetData, row, c): that of sheetData when there
+// is one, else the one that the root binds to the spreadsheet namespace. A macro sheet's
+// root has a prefix of its own (<xm:macrosheet>) while its children have none.
+std::string cell_element_prefix(pugi::xml_node root, pugi::xml_node sheet_data) {
+  if (sheet_data) return std::string(prefix_of(sheet_data));
+  for (auto attribute = root.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+    const std::string_view name = attribute.name();
+    const std::string_view uri = attribute.value();
+    if (!uri.ends_with("/spreadsheetml/2006/main") && !uri.ends_with("/ooxml/spreadsheetml/main")) continue;
+    if (name == "xmlns") return {};
+    if (name.starts_with("xmlns:")) return std::string(name.substr(6)) + ":";
+  }
+  return std::string(prefix_of(root));
+}
+
 // Inserts a child before the parent's extLst (which must stay last), else at the end.
 pugi::xml_node insert_before_extension(pugi::xml_node parent, const std::string& name) {
   if (const auto ext = child_named(parent, "extLst")) return parent.insert_child_before(name.c_str(), ext);
@@ -75,8 +90,8 @@ std::string widened_range(std::string_view range, int row, int col) {
 
 SheetEditor::SheetEditor(std::unique_ptr<XmlPart> part) : part_(std::move(part)) {
   auto worksheet = root_element(part_->doc);
-  prefix_ = prefix_of(worksheet);
   sheet_data_ = child_named(worksheet, "sheetData");
+  prefix_ = cell_element_prefix(worksheet, sheet_data_);
   if (!sheet_data_) {
     pugi::xml_node next;
     for (auto child = worksheet.first_child(); child && !next; child = child.next_sibling()) {

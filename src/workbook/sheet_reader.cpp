@@ -96,10 +96,15 @@ void read_rows(pugi::xml_node sheet_data, SheetIndex& index, const Styles& style
 
 }  // namespace
 
+bool has_cells(pugi::xml_node root) {
+  const auto name = local_name(root);
+  return name == "worksheet" || name == "macrosheet";
+}
+
 SheetIndex read_sheet(pugi::xml_node root, const Styles& styles, const ValueContext& context,
                       std::string_view part_name) {
   SheetIndex index;
-  if (local_name(root) == "worksheet") {
+  if (has_cells(root)) {
     for (auto child = root.first_child(); child; child = child.next_sibling()) {
       if (child.type() != pugi::node_element) continue;
       const auto name = local_name(child);

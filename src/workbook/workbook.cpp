@@ -46,7 +46,7 @@ PackageChanges package_changes(XlsxWorkbook& book) {
   // Formulas elsewhere that read the written sheets (a summary sheet) lose their stored
   // results too: some applications show stored results as they are, however stale.
   for (const auto& sheet : book.sheets()) {
-    if (sheet->editor() != nullptr || !sheet->is_worksheet()) continue;
+    if (sheet->editor() != nullptr || !sheet->has_cells()) continue;
     auto part = read_xml_part(package, sheet->part_name(), XmlUse::edit);
     if (!worksheet_refers_to_any(part->doc, written_sheets)) continue;
     replaced.push_back({sheet->part_name(), SheetEditor(std::move(part)).serialize()});

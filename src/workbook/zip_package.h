@@ -21,8 +21,9 @@ struct PackageLimits {
 
 class ZipPackage {
  public:
-  // Opens the package; throws WorkbookError with the reason (not a zip, an OLE compound
-  // file, damaged, too many entries, cannot be read).
+  // Opens the package; throws WorkbookError with the reason (not a zip, an encrypted or
+  // old .xls workbook, damaged, two entries of one name, entries that overlap, too many
+  // entries, cannot be read).
   ZipPackage(const std::filesystem::path& path, const PackageLimits& limits);
   ~ZipPackage();
   ZipPackage(const ZipPackage&) = delete;
@@ -32,6 +33,8 @@ class ZipPackage {
   // case-insensitive), or nothing.
   std::optional<std::string> stored_name(std::string_view part_name) const;
   bool has_part(std::string_view part_name) const { return stored_name(part_name).has_value(); }
+  // The reason for a refusal when a part that the layer needs is missing.
+  std::string missing_part(std::string_view part_name) const;
   // Inflates a part. Throws WorkbookError when it is missing, damaged or over a limit.
   std::string read(std::string_view part_name);
   // The opened file, kept open so that a save copies exactly the bytes that were read.

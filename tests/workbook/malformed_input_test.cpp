@@ -1,5 +1,6 @@
 // Files that are no workbook or a broken one: each gives one exact message naming the file
 // and the reason, without a crash.
+#include "support/real_file_cases.h"
 #include "workbook/xlsx_workbook.h"
 #include "workbook_fixtures.h"
 
@@ -133,6 +134,29 @@ std::vector<BadCase> bad_cases() {
        },
        "missing part xl/worksheets/nope.xml"},
       {"no_sheets", [](const auto& p) { write_package(RawWorkbook{}.package(), p); }, "the workbook has no sheets"},
+      {"encrypted", [](const auto& p) { write_file(p, encrypted_workbook()); },
+       "the workbook is encrypted (it was saved with a password to open it): save it again without a password"},
+      {"old_xls", [](const auto& p) { write_file(p, old_xls_workbook()); },
+       "the file is a workbook in the old .xls format, not an .xlsx workbook: save it again as an .xlsx workbook"},
+      {"backslash_names", [](const auto& p) { write_file(p, backslash_entry_names()); },
+       "the zip archive names its entries with backslashes (xl\\workbook.xml) where a workbook has slashes "
+       "(xl/workbook.xml): it was zipped by a tool that does not write .xlsx packages"},
+      {"two_entries_of_one_name", [](const auto& p) { write_file(p, two_entries_of_one_name()); },
+       "damaged zip archive: two entries are named xl/worksheets/sheet1.xml"},
+      {"entries_differing_in_case", [](const auto& p) { write_file(p, entries_differing_in_case()); },
+       "damaged zip archive: the entries xl/worksheets/Sheet1.xml and xl/worksheets/sheet1.xml differ only in "
+       "letter case, and part names are compared without case"},
+      {"overlapping_entries", [](const auto& p) { write_file(p, overlapping_entries()); },
+       "damaged zip archive: its entries claim 2690269 bytes of the file, which has 69881 bytes: entries overlap"},
+      {"followed_relationship_outside",
+       [type](const auto& p) {
+         write_package(with_rels("<Relationship Id=\"rId1\" Type=\"" + type +
+                                 "\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId9\" "
+                                 "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+                                 "Target=\"../../styles.xml\"/>"),
+                       p);
+       },
+       "relationship rId9 in part xl/_rels/workbook.xml.rels points outside the package (\"../../styles.xml\")"},
   };
 }
 
