@@ -165,26 +165,32 @@ std::string entries_differing_in_case() {
 
 std::string overlapping_entries() {
   auto package = plain_workbook().package();
-  package.store("xl/media/image1.bin", std::string(64 * 1024, 'x'));
+  package.store("xl/media/image1.bin", std::string(4096, 'x'));
   std::vector<std::string> names;
   for (int i = 2; i <= 41; ++i) names.push_back("xl/media/image" + std::to_string(i) + ".bin");
   return with_shared_entries(package.bytes(), "xl/media/image1.bin", names);
 }
 
 std::vector<RealFileCase> real_file_cases() {
+  const auto of_package = [](const std::string& name, const RawPackage& package) {
+    return RealFileCase{name, package.bytes(), package};
+  };
+  const auto of_bytes = [](const std::string& name, const std::string& bytes) {
+    return RealFileCase{name, bytes, std::nullopt};
+  };
   return {
-      {"strict_format_dates.xlsx", strict_format_dates().package().bytes()},
-      {"active_macro_sheet.xlsm", active_macro_sheet().bytes()},
-      {"module_sheet_without_part.xlsx", module_sheet_without_part().bytes()},
-      {"local_headers_unlike_the_directory.xlsx", local_headers_unlike_the_directory()},
-      {"unfollowed_relationship_outside.xlsx", unfollowed_relationship_outside().bytes()},
-      {"fills_with_alpha_00.xlsx", fills_with_alpha_00().package().bytes()},
-      {"encrypted_workbook.xlsx", encrypted_workbook()},
-      {"old_xls_workbook.xls", old_xls_workbook()},
-      {"backslash_entry_names.xlsx", backslash_entry_names()},
-      {"two_entries_of_one_name.xlsx", two_entries_of_one_name()},
-      {"entries_differing_in_case.xlsx", entries_differing_in_case()},
-      {"overlapping_entries.xlsx", overlapping_entries()},
+      of_package("strict_format_dates", strict_format_dates().package()),
+      of_package("active_macro_sheet", active_macro_sheet()),
+      of_package("module_sheet_without_part", module_sheet_without_part()),
+      of_bytes("local_headers_unlike_the_directory.xlsx", local_headers_unlike_the_directory()),
+      of_package("unfollowed_relationship_outside", unfollowed_relationship_outside()),
+      of_package("fills_with_alpha_00", fills_with_alpha_00().package()),
+      of_bytes("encrypted_workbook.ole", encrypted_workbook()),
+      of_bytes("old_xls_workbook.ole", old_xls_workbook()),
+      of_bytes("backslash_entry_names.xlsx", backslash_entry_names()),
+      of_bytes("two_entries_of_one_name.xlsx", two_entries_of_one_name()),
+      of_bytes("entries_differing_in_case.xlsx", entries_differing_in_case()),
+      of_bytes("overlapping_entries.xlsx", overlapping_entries()),
   };
 }
 

@@ -3,6 +3,7 @@
 // one is a seed of the fuzz target's corpus (tools/write_fuzz_seeds).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,12 @@ std::string two_entries_of_one_name();    // xl/worksheets/sheet1.xml twice
 std::string entries_differing_in_case();  // xl/worksheets/Sheet1.xml before sheet1.xml
 std::string overlapping_entries();        // 40 entries that share the data of one
 
-// Every case above as the bytes of its file, by name, for the fuzz corpus.
+// Every case above by name, for the fuzz corpus: the bytes of its file, and its package
+// when the case lies in the XML of its parts rather than in the zip.
 struct RealFileCase {
   std::string name;
   std::string bytes;
+  std::optional<RawPackage> package;
 };
 std::vector<RealFileCase> real_file_cases();
 

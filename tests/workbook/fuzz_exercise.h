@@ -1,8 +1,8 @@
 // What the fuzz target does with one input, shared with the regression test of the inputs
-// that it found: an input that starts with "PK" is a zip file; any other is split at
-// "\n====\n" into the XML parts of a package, so that mutations reach the XML readers
-// past the zip checksums. The workbook is opened, read, written and saved, and what was
-// saved must open again.
+// that it found: an input that starts with "PK" (a zip file) or with the signature of a
+// compound file is the file; any other is split at "\n====\n" into the XML parts of a
+// package, so that mutations reach the XML readers past the zip checksums. The workbook is
+// opened, read, written and saved, and what was saved must open again.
 #pragma once
 
 #include <zip.h>
@@ -18,33 +18,35 @@
 
 namespace spotplan::fuzzing {
 
+// The parts of a split input, in their order.
+inline constexpr const char* fuzz_part_names[] = {"[Content_Types].xml",
+                                                  "_rels/.rels",
+                                                  "xl/workbook.xml",
+                                                  "xl/_rels/workbook.xml.rels",
+                                                  "xl/styles.xml",
+                                                  "xl/sharedStrings.xml",
+                                                  "xl/theme/theme1.xml",
+                                                  "xl/worksheets/sheet1.xml",
+                                                  "xl/worksheets/sheet2.xml",
+                                                  "xl/calcChain.xml"};
+inline constexpr std::string_view fuzz_part_separator = "\n====\n";
+
 inline void write_fuzz_input(std::string_view input, const std::filesystem::path& path) {
-  if (input.starts_with("PK")) {
+  if (input.starts_with("PK") || input.starts_with("\xD0\xCF\x11\xE0")) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(input.data(), static_cast<std::streamsize>(input.size()));
     return;
   }
-  static const char* const part_names[] = {"[Content_Types].xml",
-                                           "_rels/.rels",
-                                           "xl/workbook.xml",
-                                           "xl/_rels/workbook.xml.rels",
-                                           "xl/styles.xml",
-                                           "xl/sharedStrings.xml",
-                                           "xl/theme/theme1.xml",
-                                           "xl/worksheets/sheet1.xml",
-                                           "xl/worksheets/sheet2.xml",
-                                           "xl/calcChain.xml"};
   int code = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   if (archive == nullptr) std::abort();
-  constexpr std::string_view separator = "\n====\n";
-  for (const char* name : part_names) {
-    const auto end = input.find(separator);
+  for (const char* name : fuzz_part_names) {
+    const auto end = input.find(fuzz_part_separator);
     const auto part = input.substr(0, end);
     zip_source_t* source = zip_source_buffer(archive, part.data(), part.size(), 0);
     if (zip_file_add(archive, name, source, ZIP_FL_OVERWRITE) < 0) zip_source_free(source);
     if (end == std::string_view::npos) break;
-    input.remove_prefix(end + separator.size());
+    input.remove_prefix(end + fuzz_part_separator.size());
   }
   if (zip_close(archive) < 0) zip_discard(archive);
 }

@@ -147,7 +147,7 @@ std::vector<BadCase> bad_cases() {
        "damaged zip archive: the entries xl/worksheets/Sheet1.xml and xl/worksheets/sheet1.xml differ only in "
        "letter case, and part names are compared without case"},
       {"overlapping_entries", [](const auto& p) { write_file(p, overlapping_entries()); },
-       "damaged zip archive: its entries claim 2690269 bytes of the file, which has 69881 bytes: entries overlap"},
+       "damaged zip archive: its entries claim 171229 bytes of the file, which has 8441 bytes: entries overlap"},
       {"followed_relationship_outside",
        [type](const auto& p) {
          write_package(with_rels("<Relationship Id=\"rId1\" Type=\"" + type +
