@@ -6,7 +6,6 @@
 
 #include "workbook/ooxml_text.h"
 #include "workbook/serial_dates.h"
-#include "workbook/shared_strings.h"
 
 namespace spotplan::workbook {
 
@@ -73,7 +72,7 @@ std::optional<Value> stored_number(std::string_view text) {
 Value cell_value(const StoredCell& cell, DateKind date_kind, const ValueContext& context) {
   const std::string_view type = cell.type;
   if (type == "inlineStr") {
-    if (cell.inline_string) return string_item_text(cell.inline_string);
+    if (cell.inline_text) return std::string(*cell.inline_text);
     if (cell.value_text) return decode_ooxml_escapes(*cell.value_text);
     return {};
   }

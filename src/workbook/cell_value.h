@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include <pugixml.hpp>
-
 #include "workbook/number_formats.h"
 #include "workbook/value.h"
 
@@ -19,11 +17,11 @@ struct ValueContext {
 };
 
 // The stored parts of a cell: its t attribute, the text of <v> (nothing without one) and
-// its inline string <is> (a null node without one).
+// the text of its inline string <is>, escapes decoded (nothing without one).
 struct StoredCell {
   std::string_view type;
   std::optional<std::string_view> value_text;
-  pugi::xml_node inline_string;
+  std::optional<std::string_view> inline_text;
 };
 
 // Shared and inline strings, formula strings, booleans ("TRUE"), errors ("#N/A"), ISO

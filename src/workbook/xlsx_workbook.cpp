@@ -56,14 +56,8 @@ void XlsxSheet::set_text(int row, int col, std::string_view text) {
   const auto* existing = index_.find_cell(row, col);
   if (existing == nullptr && text.empty()) return;  // an empty cell stays as it is
   const auto style = existing != nullptr ? existing->style : index_.inherited_style(row, col);
-  if (!editor_ && edit_error_.empty()) {
-    try {
-      editor_ = std::make_unique<SheetEditor>(read_xml_part(workbook_.package(), part_name_, XmlUse::edit));
-    } catch (const std::exception& error) {
-      edit_error_ = error.what();  // reported by the save
-    }
-  }
-  if (editor_) editor_->set_text(row, col, text, style);
+  if (!editor_) editor_ = std::make_unique<SheetEditor>(workbook_.package(), part_name_);
+  editor_->set_text(row, col, text, style);
   auto& record = index_.cell_for_write(row, col, style);
   index_.set_value(record, text.empty() ? Value{} : Value{std::string(text)});
 }
@@ -85,7 +79,7 @@ XlsxWorkbook::XlsxWorkbook(const std::filesystem::path& path, Mode mode, const P
     styles_ = parse_styles(root_element(read_xml_part(*package_, followed(*rel), XmlUse::read)->doc), theme);
   }
   if (const auto* rel = find_by_kind(relationships, "sharedStrings")) {
-    shared_strings_ = parse_shared_strings(root_element(read_xml_part(*package_, followed(*rel), XmlUse::read)->doc));
+    shared_strings_ = read_shared_strings(*package_, followed(*rel));
   }
   if (const auto* rel = find_by_kind(relationships, "calcChain");
       rel != nullptr && rel->unfollowable.empty() && package_->has_part(rel->target)) {
@@ -106,11 +100,9 @@ XlsxWorkbook::XlsxWorkbook(const std::filesystem::path& path, Mode mode, const P
                           "\", which part " + relationships_part_of(workbook_part_) + " does not hold");
     }
     const auto part_name = required_part(*package_, followed(*rel));
-    // The sheet's XML lives only while it is indexed: the index is all that reading needs.
-    const auto part = read_xml_part(*package_, part_name, XmlUse::read);
-    const auto root = root_element(part->doc);
-    sheets_.push_back(std::make_unique<XlsxSheet>(*this, entry.name, part_name,
-                                                  read_sheet(root, styles_, context, part_name), has_cells(root)));
+    auto content = read_sheet(*package_, part_name, styles_, context);
+    sheets_.push_back(
+        std::make_unique<XlsxSheet>(*this, entry.name, part_name, std::move(content.index), content.has_cells));
   }
   // A calculation chain is dropped on save; never when a sheet claims the same part.
   for (const auto& sheet : sheets_) {

@@ -36,8 +36,6 @@ class XlsxSheet final : public Sheet {
   bool has_cells() const { return has_cells_; }
   // The edited part, or nothing when the sheet was not written.
   SheetEditor* editor() const { return editor_.get(); }
-  // Why the sheet could not be edited, or empty.
-  const std::string& edit_error() const { return edit_error_; }
 
  private:
   XlsxWorkbook& workbook_;
@@ -46,7 +44,6 @@ class XlsxSheet final : public Sheet {
   SheetIndex index_;
   bool has_cells_;
   std::unique_ptr<SheetEditor> editor_;
-  std::string edit_error_;
 };
 
 class XlsxWorkbook final : public Workbook {

@@ -10,7 +10,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "workbook/compound_file.h"
 #include "workbook/errors.h"
@@ -149,42 +151,37 @@ std::string ZipPackage::missing_part(std::string_view part_name) const {
 }
 
 std::string ZipPackage::read(std::string_view part_name) {
+  std::string data;
+  read_in_pieces(part_name, [&data](std::string_view piece) { data.append(piece); });
+  return data;
+}
+
+void ZipPackage::read_in_pieces(std::string_view part_name, const std::function<void(std::string_view)>& sink) {
   const std::string name(part_name);
   const auto index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_RAW);
   if (index < 0) throw WorkbookError(missing_part(name));
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat);
   zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
   if (file == nullptr) throw WorkbookError("cannot read part " + name + ": " + zip_strerror(archive_));
-
-  std::string data;
-  if ((stat.valid & ZIP_STAT_SIZE) != 0) data.reserve(std::min<std::uint64_t>(stat.size, limits_.max_part_bytes));
-  std::array<char, 64 * 1024> chunk{};
+  const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, zip_fclose);
+  std::vector<char> chunk(64 * 1024);
+  std::uint64_t part_bytes = 0;
   while (true) {
     const auto got = zip_fread(file, chunk.data(), chunk.size());
-    if (got < 0) {
-      std::string reason = zip_file_strerror(file);
-      zip_fclose(file);
-      throw WorkbookError("cannot read part " + name + ": " + reason);
-    }
+    if (got < 0) throw WorkbookError("cannot read part " + name + ": " + zip_file_strerror(file));
     if (got == 0) break;
     // Count what is actually inflated: the sizes in the archive's headers may lie.
     inflated_total_ += static_cast<std::uint64_t>(got);
-    if (data.size() + static_cast<std::uint64_t>(got) > limits_.max_part_bytes) {
-      zip_fclose(file);
+    part_bytes += static_cast<std::uint64_t>(got);
+    if (part_bytes > limits_.max_part_bytes) {
       throw WorkbookError("part " + name + " is too large when inflated (more than " +
                           mebibytes(limits_.max_part_bytes) + ")");
     }
     if (inflated_total_ > limits_.max_total_bytes) {
-      zip_fclose(file);
       throw WorkbookError("the parts are too large when inflated (more than " + mebibytes(limits_.max_total_bytes) +
                           " in all)");
     }
-    data.append(chunk.data(), static_cast<std::size_t>(got));
+    sink(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
   }
-  zip_fclose(file);
-  return data;
 }
 
 }  // namespace spotplan::workbook

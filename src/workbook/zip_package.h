@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,9 @@ class ZipPackage {
   std::string missing_part(std::string_view part_name) const;
   // Inflates a part. Throws WorkbookError when it is missing, damaged or over a limit.
   std::string read(std::string_view part_name);
+  // Inflates a part piece by piece into sink, under the same limits, so that a large
+  // sheet is never held whole.
+  void read_in_pieces(std::string_view part_name, const std::function<void(std::string_view)>& sink);
   // The opened file, kept open so that a save copies exactly the bytes that were read.
   int file_descriptor() const { return fd_; }
 

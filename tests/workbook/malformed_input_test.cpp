@@ -63,7 +63,7 @@ std::vector<BadCase> bad_cases() {
              with_sheet(head + worksheet_open + "\n<sheetData><row r=\"1\"><c r=\"A1\"></row></sheetData></worksheet>"),
              p);
        },
-       "malformed XML in part xl/worksheets/sheet1.xml at line 3, column 35: Start-end tags mismatch"},
+       "malformed XML in part xl/worksheets/sheet1.xml at line 3, column 35: mismatched tag"},
       {"malformed_workbook",
        [](const auto& p) { write_package(valid().set("xl/workbook.xml", "<workbook><sheets>"), p); },
        "malformed XML in part xl/workbook.xml at line 1, column 18: Start-end tags mismatch"},
@@ -71,7 +71,7 @@ std::vector<BadCase> bad_cases() {
        [](const auto& p) {
          write_package(valid().set("xl/sharedStrings.xml", "<sst><si><t>a</t></si>\n<si><t>b</si></sst>"), p);
        },
-       "malformed XML in part xl/sharedStrings.xml at line 2, column 11: Start-end tags mismatch"},
+       "malformed XML in part xl/sharedStrings.xml at line 2, column 11: mismatched tag"},
       {"empty_styles",
        [](const auto& p) {
          auto book = one_sheet("");
@@ -213,6 +213,8 @@ TEST(MalformedInput, DamagedEntryDataIsReported) {
       << opened.error;
 }
 
+// No workbook part declares a document type; the parts that are read as they are inflated
+// refuse one, so that no entity is ever defined, let alone resolved from outside.
 TEST(MalformedInput, EntitiesAreNeverResolvedFromOutside) {
   TempDir folder;
   auto book = one_sheet(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)");
@@ -223,9 +225,10 @@ TEST(MalformedInput, EntitiesAreNeverResolvedFromOutside) {
       "<?xml version=\"1.0\"?><!DOCTYPE sst [<!ENTITY secret SYSTEM \"file:///etc/hostname\">]>"
       "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>&secret;</t></si></sst>");
   package.write(folder / "e.xlsx");
-  const auto wb = open_ok(folder / "e.xlsx");
-  ASSERT_TRUE(wb);
-  EXPECT_TRUE(is_text_equal(wb->sheet_at(0).cell(1, 1), "&secret;"));
+  const auto opened = workbook::open_workbook(folder / "e.xlsx", Mode::cached_values);
+  EXPECT_EQ(opened.error, (folder / "e.xlsx").string() +
+                              ": part xl/sharedStrings.xml has a document type declaration at line 1, column 36, "
+                              "which no workbook part has");
 }
 
 }  // namespace
