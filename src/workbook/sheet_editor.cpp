@@ -317,7 +317,15 @@ class RowWriter {
 
   pugi::xml_node cell_for_write(pugi::xml_node row, int number, int col, std::uint32_t style) {
     const auto it = std::lower_bound(cells_.begin(), cells_.end(), col, [](const auto& c, int n) { return c.col < n; });
-    if (it != cells_.end() && it->col == col) return it->node;
+    if (it != cells_.end() && it->col == col) {
+      // Of two cells of one column the reader takes the last: one is left, the written one.
+      auto duplicate = it + 1;
+      while (duplicate != cells_.end() && duplicate->col == col) {
+        row.remove_child(duplicate->node);
+        duplicate = cells_.erase(duplicate);
+      }
+      return it->node;
+    }
     const auto name = layout_.prefix + "c";
     pugi::xml_node node;
     if (it != cells_.end()) {
@@ -398,12 +406,13 @@ class RowWriter {
 };
 
 // A change of the part's bytes in the second reading: [begin, end) replaced, or text
-// inserted at begin when end == begin.
+// inserted at begin when end == begin. One per changed row: kept small.
 struct Change {
+  enum Kind : std::uint8_t { dimension, sheet_data, new_rows, row };
   std::uint64_t begin;
   std::uint64_t end;
-  int order;  // at one offset: insertions first
-  std::function<std::string(std::string_view original)> text;
+  Kind kind;
+  std::uint32_t index;  // into the layout's rewritten rows, or the groups of new rows
 };
 
 }  // namespace
@@ -426,7 +435,7 @@ DeflatedPart SheetEditor::serialize() {
   if (!layout.encoding.empty() && strcasecmp(layout.encoding.c_str(), "UTF-8") != 0) refuse_encoding(layout.encoding);
   RowWriter writer(layout, removed_formula_);
 
-  std::vector<Change> changes;
+  std::string dimension;
   if (!layout.dimension_name.empty() && !edits_.empty()) {
     std::string ref = layout.dimension_ref;
     for (const auto& [row, cells] : edits_) {
@@ -434,44 +443,61 @@ DeflatedPart SheetEditor::serialize() {
         if (!edit.text.empty()) ref = widened_range(ref, row, col);
       }
     }
-    changes.push_back({layout.dimension_begin, layout.dimension_end, 1, [&layout, ref](std::string_view) {
-                         return "<" + layout.dimension_name + " ref=\"" + escaped_attribute(ref) + "\"/>";
-                       }});
+    dimension = "<" + layout.dimension_name + " ref=\"" + escaped_attribute(ref) + "\"/>";
   }
   // New rows, grouped by the offset before which they go.
   std::map<std::uint64_t, std::vector<int>> by_anchor;
   for (const auto& [row, anchor] : layout.anchors) by_anchor[anchor].push_back(row);
+  std::vector<std::vector<int>> new_row_groups;
   const auto rows_text = [this, &writer](const std::vector<int>& rows) {
     std::string text;
     for (const int row : rows) text += writer.write(row, {}, &edits_.at(row), part_name_);
     return text;
   };
   const std::string sheet_data = layout.prefix + "sheetData";
+
+  std::vector<Change> changes;
+  changes.reserve(layout.rewritten.size() + by_anchor.size() + 2);
+  if (!dimension.empty()) changes.push_back({layout.dimension_begin, layout.dimension_end, Change::dimension, 0});
   if (!layout.has_sheet_data || layout.sheet_data_empty) {
-    std::vector<int> rows;
-    for (const auto& [anchor, group] : by_anchor) rows.insert(rows.end(), group.begin(), group.end());
     if (layout.root_empty) throw WorkbookError("cannot write part " + part_name_ + ": its root element is empty");
+    new_row_groups.emplace_back();
+    for (const auto& [anchor, group] : by_anchor) {
+      new_row_groups.back().insert(new_row_groups.back().end(), group.begin(), group.end());
+    }
     const auto begin =
         layout.has_sheet_data ? layout.sheet_data_begin : layout.before_later_child.value_or(layout.root_end);
-    const auto end = layout.has_sheet_data ? layout.sheet_data_close : begin;
-    changes.push_back({begin, end, 1, [rows, rows_text, sheet_data](std::string_view) {
-                         return "<" + sheet_data + ">" + rows_text(rows) + "</" + sheet_data + ">";
-                       }});
+    changes.push_back({begin, layout.has_sheet_data ? layout.sheet_data_close : begin, Change::sheet_data, 0});
   } else {
-    for (const auto& [anchor, group] : by_anchor) {
-      changes.push_back({anchor, anchor, 0, [group, rows_text](std::string_view) { return rows_text(group); }});
+    for (auto& [anchor, group] : by_anchor) {
+      changes.push_back({anchor, anchor, Change::new_rows, static_cast<std::uint32_t>(new_row_groups.size())});
+      new_row_groups.push_back(std::move(group));
     }
   }
-  for (const auto& row : layout.rewritten) {
-    const auto cells = edits_.find(row.number);
-    const auto* edits = cells == edits_.end() ? nullptr : &cells->second;
-    changes.push_back({row.begin, row.end, 1, [this, &writer, row, edits](std::string_view original) {
-                         return writer.write(row.number, original, edits, part_name_);
-                       }});
+  for (std::size_t i = 0; i < layout.rewritten.size(); ++i) {
+    const auto& row = layout.rewritten[i];
+    changes.push_back({row.begin, row.end, Change::row, static_cast<std::uint32_t>(i)});
   }
+  // At one offset, insertions first.
   std::stable_sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) {
-    return a.begin != b.begin ? a.begin < b.begin : a.order < b.order;
+    return a.begin != b.begin ? a.begin < b.begin : (a.end == a.begin) > (b.end == b.begin);
   });
+  const auto replacement = [&](const Change& change, std::string_view original) -> std::string {
+    switch (change.kind) {
+      case Change::dimension:
+        return dimension;
+      case Change::sheet_data:
+        return "<" + sheet_data + ">" + rows_text(new_row_groups[change.index]) + "</" + sheet_data + ">";
+      case Change::new_rows:
+        return rows_text(new_row_groups[change.index]);
+      case Change::row: {
+        const auto& row = layout.rewritten[change.index];
+        const auto cells = edits_.find(row.number);
+        return writer.write(row.number, original, cells == edits_.end() ? nullptr : &cells->second, part_name_);
+      }
+    }
+    return {};
+  };
 
   // The second reading: every byte outside the changes as it was.
   DeflatingWriter out;
@@ -483,7 +509,7 @@ DeflatedPart SheetEditor::serialize() {
   const auto flush_insertions = [&] {
     while (!capturing && next < changes.size() && changes[next].begin == position) {
       if (changes[next].end == changes[next].begin) {
-        emit(changes[next++].text({}));
+        emit(replacement(changes[next++], {}));
       } else {
         capturing = true;
         captured.clear();
@@ -500,7 +526,7 @@ DeflatedPart SheetEditor::serialize() {
         piece.remove_prefix(take);
         position += take;
         if (position == changes[next].end) {
-          emit(changes[next++].text(captured));
+          emit(replacement(changes[next++], captured));
           capturing = false;
         }
         continue;

@@ -51,7 +51,10 @@ class SheetBuilder final : public XmlStreamHandler {
     }
     if (!content_.has_cells) return;
     if (depth == section_depth) {
-      section_ = local == "cols" ? Section::cols : local == "sheetData" ? Section::sheet_data : Section::other;
+      // Only the first sheetData holds cells: the editor writes into that one.
+      const bool first_data = local == "sheetData" && !seen_sheet_data_;
+      seen_sheet_data_ = seen_sheet_data_ || first_data;
+      section_ = local == "cols" ? Section::cols : first_data ? Section::sheet_data : Section::other;
     } else if (depth == row_depth && section_ == Section::cols && local == "col") {
       read_column(attributes);
     } else if (depth == row_depth && section_ == Section::sheet_data && local == "row") {
@@ -182,6 +185,7 @@ class SheetBuilder final : public XmlStreamHandler {
   const std::string& part_name_;
   SheetContent content_;
   Section section_ = Section::other;
+  bool seen_sheet_data_ = false;
   RowRecord* row_ = nullptr;
   int previous_row_ = 0;
   int previous_col_ = 0;

@@ -1,5 +1,7 @@
 #include "workbook/xlsx_workbook.h"
 
+#include <unordered_map>
+
 #include "workbook/cell_ref.h"
 #include "workbook/errors.h"
 #include "workbook/relationships.h"
@@ -104,9 +106,16 @@ XlsxWorkbook::XlsxWorkbook(const std::filesystem::path& path, Mode mode, const P
     sheets_.push_back(
         std::make_unique<XlsxSheet>(*this, entry.name, part_name, std::move(content.index), content.has_cells));
   }
-  // A calculation chain is dropped on save; never when a sheet claims the same part.
+  // A calculation chain is dropped on save; never when a sheet claims the same part. Two
+  // sheets of one part would be written over each other.
+  std::unordered_map<std::string, const XlsxSheet*> by_part;
   for (const auto& sheet : sheets_) {
-    if (calc_chain_part_ && sheet->part_name() == *calc_chain_part_) calc_chain_part_.reset();
+    const auto& part = sheet->part_name();
+    if (calc_chain_part_ && part == *calc_chain_part_) calc_chain_part_.reset();
+    if (part.empty()) continue;
+    if (const auto [it, added] = by_part.emplace(part, sheet.get()); !added) {
+      throw WorkbookError("sheets \"" + it->second->name() + "\" and \"" + sheet->name() + "\" are one part, " + part);
+    }
   }
   shared_strings_.clear();
   shared_strings_.shrink_to_fit();

@@ -11,8 +11,10 @@ TEST(FuzzRegressions, EveryFoundInputAndSeedOpensReadsAndSaves) {
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(SPOTPLAN_SOURCE_DIR) / folder)) {
       TempDir temp;
-      fuzzing::write_fuzz_input(read_file(entry.path()), temp / "input.xlsx");
-      EXPECT_EQ(fuzzing::exercise_workbook(temp / "input.xlsx", temp / "saved.xlsx"), "") << entry.path().filename();
+      const auto input = read_file(entry.path());
+      fuzzing::write_fuzz_input(input, temp / "input.xlsx");
+      EXPECT_EQ(fuzzing::exercise_workbook(temp / "input.xlsx", temp / "saved.xlsx", input), "")
+          << entry.path().filename();
       ++count;
     }
     EXPECT_GT(count, 0) << folder;

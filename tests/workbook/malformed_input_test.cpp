@@ -148,6 +148,19 @@ std::vector<BadCase> bad_cases() {
        "letter case, and part names are compared without case"},
       {"overlapping_entries", [](const auto& p) { write_file(p, overlapping_entries()); },
        "damaged zip archive: its entries claim 171229 bytes of the file, which has 8441 bytes: entries overlap"},
+      {"two_sheets_of_one_part",
+       [](const auto& p) {
+         auto package = RawWorkbook{{{"One", sheet_data("")}, {"Two", sheet_data("")}}, {}, {}, {}, {}}.package();
+         write_package(
+             package.set("xl/_rels/workbook.xml.rels",
+                         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/)"
+                         R"(2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship )"
+                         R"(Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/)"
+                         R"(relationships/worksheet" Target="/xl/worksheets/SHEET1.xml"/></Relationships>)"),
+             p);
+       },
+       "sheets \"One\" and \"Two\" are one part, xl/worksheets/sheet1.xml"},
       {"followed_relationship_outside",
        [type](const auto& p) {
          write_package(with_rels("<Relationship Id=\"rId1\" Type=\"" + type +

@@ -473,5 +473,35 @@ TEST(Write, PartsInUtf16AreReadButNotWritten) {
                              "and only UTF-8 parts are written");
 }
 
+// What a file holds twice is read and written alike: of two cells of one column the
+// reader takes the last, and the save leaves only the written one; only the first
+// sheetData holds cells.
+TEST(Write, WhatAFileHoldsTwiceIsReadAndWrittenAlike) {
+  TempDir folder;
+  const auto path = folder / "plan.xlsx";
+  RawWorkbook{{{"Plan", R"(<sheetData><row r="1"><c r="A1"><v>1</v></c><c r="A1"><v>2</v></c></row></sheetData>)"
+                        R"(<sheetData><row r="1"><c r="B1"><v>3</v></c></row></sheetData>)"}},
+              {},
+              {},
+              {},
+              {}}
+      .package()
+      .write(path);
+  auto wb = open_ok(path, Mode::keep_formulas);
+  ASSERT_TRUE(wb);
+  EXPECT_EQ(wb->sheet_at(0).cell(1, 1), Value{std::int64_t{2}});
+  EXPECT_TRUE(is_empty(wb->sheet_at(0).cell(1, 2))) << "a second sheetData is no part of the sheet";
+  wb->sheet_at(0).set_text(1, 1, "S1");
+  wb->sheet_at(0).set_text(1, 2, "S2");
+  ASSERT_TRUE(save_workbook(*wb, path));
+  const auto reread = open_ok(path);
+  ASSERT_TRUE(reread);
+  EXPECT_EQ(reread->sheet_at(0).cell(1, 1), Value{std::string("S1")});
+  EXPECT_EQ(reread->sheet_at(0).cell(1, 2), Value{std::string("S2")});
+  EXPECT_TRUE(contains(entry_text(path, "xl/worksheets/sheet1.xml"),
+                       R"(<row r="1"><c r="A1" t="inlineStr"><is><t>S1</t></is></c><c r="B1" t="inlineStr"><is><t>S2)"
+                       R"(</t></is></c></row></sheetData><sheetData>)"));
+}
+
 }  // namespace
 }  // namespace spotplan::testing
