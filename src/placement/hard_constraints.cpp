@@ -4,6 +4,7 @@
 #include "inputs/text.h"
 #include "placement/campaign_calendar.h"
 #include "placement/model_steps.h"
+#include "placement/week_coverage.h"
 #include "runlog/log.h"
 
 namespace spotplan::model_steps {
@@ -118,12 +119,10 @@ void week_caps_and_coverage(Channel& c) {
   const double budget = c.tv_info.client_budget_eur.value;
   std::vector<int> week_numbers(static_cast<std::size_t>(cm.day_cnt));
   for (int j = 0; j < cm.day_cnt; ++j) week_numbers[static_cast<std::size_t>(j)] = iso_week_number(c.date_of(j));
-  std::vector<bool> covered(static_cast<std::size_t>(cm.day_cnt), false);
 
   for (const auto& [week, share] : c.brief.week_budgets_share) {
     const std::vector<int> days = days_of_brief_week(week, week_numbers);
     if (days.empty()) continue;
-    for (int j : days) covered[static_cast<std::size_t>(j)] = true;
     const double week_budget = share * budget;
     LinearExpr week_value;
     for (int i = 0; i < cm.show_cnt; ++i) {
@@ -138,12 +137,7 @@ void week_caps_and_coverage(Channel& c) {
     lp::add_constraint(cm.model, week_value, Sense::less_equal, 1.2 * week_budget);
   }
 
-  for (int j = 0; j < cm.day_cnt; ++j) {
-    if (!covered[static_cast<std::size_t>(j)]) {
-      log_error(
-          fmt::format("Day {} does not belong to either of ISO weeks mentioned in brief.", text_form(c.date_of(j))));
-    }
-  }
+  require_weeks_cover_campaign(c.brief);
 }
 
 void affinity(Channel& c) {

@@ -28,6 +28,8 @@ std::string& current_log_file_name() {
 }
 [[maybe_unused]] const std::string& fixed_at_start = current_log_file_name();
 
+int warnings_logged = 0;
+
 void write_line(std::FILE* stream, const std::string& message) {
   clear_progress();
   std::fwrite(message.data(), 1, message.size(), stream);
@@ -72,7 +74,12 @@ void log_all(const std::string& message) {
   log_file_only(message);
 }
 
-void log_warning(const std::string& message) { log_all("Warning: " + message); }
+void log_warning(const std::string& message) {
+  ++warnings_logged;
+  log_all("Warning: " + message);
+}
+
+int warning_count() { return warnings_logged; }
 
 void log_error(const std::string& message) {
   log_all("Error: " + message);

@@ -21,6 +21,8 @@ void log_console_only(const std::string& message);
 void log_file_only(const std::string& message);
 void log_all(const std::string& message);
 void log_warning(const std::string& message);
+// How many warnings the run has logged so far.
+int warning_count();
 // Writes "Error: " + message to the console and the log file, then ends the run.
 [[noreturn]] void log_error(const std::string& message);
 // For failures that no planner message names (a missing file, a bad config.json member):

@@ -68,6 +68,8 @@ class SheetBuilder final : public XmlStreamHandler {
       } else if (local == "is") {
         in_inline_ = true;
         inline_.emplace();
+      } else if (local == "f") {
+        formula_ = true;  // also a shared formula's dependent cell, whose <f> holds no text
       }
     } else if (in_inline_ && skip_depth_ == 0) {
       // An inline string's text: its own <t> and those of its runs, not phonetic runs.
@@ -146,6 +148,7 @@ class SheetBuilder final : public XmlStreamHandler {
     col_ = previous_col_ + 1;
     style_ = 0;
     type_.clear();
+    formula_ = false;
     value_.reset();
     inline_.reset();
     bool has_ref = false;
@@ -178,6 +181,7 @@ class SheetBuilder final : public XmlStreamHandler {
     }
     auto value = cell_value(stored, styles_.at(style_).date_kind, context_);
     row_->cells.push_back(CellRecord{col_, style_, content_.index.add_value(std::move(value))});
+    if (formula_) content_.index.mark_formula(row_->row, col_);
   }
 
   const Styles& styles_;
@@ -193,6 +197,7 @@ class SheetBuilder final : public XmlStreamHandler {
   bool in_value_ = false;
   bool in_inline_ = false;
   bool in_run_ = false;
+  bool formula_ = false;
   int text_depth_ = 0;  // the depth of the <t> being read, or 0
   int skip_depth_ = 0;  // the depth of the phonetic run being passed over, or 0
   int col_ = 0;

@@ -167,18 +167,29 @@ void write_campaign(const Campaign& campaign, const std::filesystem::path& dir) 
 std::vector<std::string> RunResult::out_lines() const { return split_lines(out); }
 std::vector<std::string> RunResult::log_lines() const { return split_lines(log); }
 
-RunResult run_spotplan(const std::filesystem::path& dir) {
-  const std::string command = "cd '" + dir.string() + "' && '" SPOTPLAN_BINARY "' > stdout.txt 2> stderr.txt";
+RunResult run_spotplan(const std::filesystem::path& dir) { return run_spotplan_in(dir, {}); }
+
+RunResult run_spotplan_in(const std::filesystem::path& cwd, const std::vector<std::string>& arguments,
+                          const std::filesystem::path& log_dir) {
+  std::string command = "cd '" + cwd.string() + "' && '" SPOTPLAN_BINARY "'";
+  for (const std::string& argument : arguments) command += " '" + argument + "'";
+  command += " > stdout.txt 2> stderr.txt";
   const int status = std::system(command.c_str());
   RunResult result;
   result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = read_file(dir / "stdout.txt");
-  result.err = read_file(dir / "stderr.txt");
+  result.out = read_file(cwd / "stdout.txt");
+  result.err = read_file(cwd / "stderr.txt");
+  for (const auto& log : log_files(log_dir.empty() ? cwd : log_dir)) result.log += read_file(log);
+  return result;
+}
+
+std::vector<std::filesystem::path> log_files(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> logs;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind("log_", 0) == 0 && entry.path().extension() == ".txt") result.log += read_file(entry.path());
+    if (name.rfind("log_", 0) == 0 && entry.path().extension() == ".txt") logs.push_back(entry.path());
   }
-  return result;
+  return logs;
 }
 
 std::string read_package_part(const std::filesystem::path& package, const std::string& part) {

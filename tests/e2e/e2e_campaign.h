@@ -56,6 +56,12 @@ struct RunResult {
 
 // Runs the built binary in dir with no arguments.
 RunResult run_spotplan(const std::filesystem::path& dir);
+// Runs it started in `cwd` with the arguments; the log is the one of log_dir (cwd when empty).
+// Standard output and the error stream are caught in files of cwd.
+RunResult run_spotplan_in(const std::filesystem::path& cwd, const std::vector<std::string>& arguments,
+                          const std::filesystem::path& log_dir = {});
+// The log files (log_*.txt) of a folder.
+std::vector<std::filesystem::path> log_files(const std::filesystem::path& dir);
 
 // One part of a zip package, "" when absent.
 std::string read_package_part(const std::filesystem::path& package, const std::string& part);
