@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "workbook/compound_file.h"
@@ -163,14 +164,16 @@ void ZipPackage::read_in_pieces(std::string_view part_name, const std::function<
   zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
   if (file == nullptr) throw WorkbookError("cannot read part " + name + ": " + zip_strerror(archive_));
   const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, zip_fclose);
+  const bool first_read = counted_.insert(static_cast<zip_uint64_t>(index)).second;
   std::vector<char> chunk(64 * 1024);
   std::uint64_t part_bytes = 0;
   while (true) {
     const auto got = zip_fread(file, chunk.data(), chunk.size());
     if (got < 0) throw WorkbookError("cannot read part " + name + ": " + zip_file_strerror(file));
     if (got == 0) break;
-    // Count what is actually inflated: the sizes in the archive's headers may lie.
-    inflated_total_ += static_cast<std::uint64_t>(got);
+    // Count what is actually inflated: the sizes in the archive's headers may lie. A part
+    // read again (a written sheet, as the save copies it) counts towards the total once.
+    if (first_read) inflated_total_ += static_cast<std::uint64_t>(got);
     part_bytes += static_cast<std::uint64_t>(got);
     if (part_bytes > limits_.max_part_bytes) {
       throw WorkbookError("part " + name + " is too large when inflated (more than " +

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 struct zip;
 
@@ -49,6 +50,7 @@ class ZipPackage {
   int fd_ = -1;
   PackageLimits limits_;
   std::uint64_t inflated_total_ = 0;
+  std::unordered_set<std::uint64_t> counted_;  // entries whose bytes count towards the total
 };
 
 }  // namespace spotplan::workbook

@@ -204,6 +204,11 @@ TEST(MalformedInput, InflationLimitsCountTheBytesActuallyInflated) {
     EXPECT_EQ(opened.error, path.string() + ": " + c.reason);
   }
   EXPECT_TRUE(workbook::open_workbook_with_limits(path, Mode::cached_values, {50'000, 8192, 1 << 20}));
+  // A save reads a written sheet twice more; what was inflated once counts once.
+  auto editable = workbook::open_workbook_with_limits(path, Mode::keep_formulas, {50'000, 8192, 8000});
+  ASSERT_TRUE(editable) << editable.error;
+  editable.workbook->sheet_at(0).set_text(1, 1, "S1");
+  EXPECT_TRUE(workbook::save_workbook(*editable.workbook, folder / "out.xlsx"));
 }
 
 TEST(MalformedInput, DamagedEntryDataIsReported) {
