@@ -12,6 +12,7 @@
 #include "inputs/plan_writer.h"
 #include "placement/solve.h"
 #include "placement/week_coverage.h"
+#include "report/run_report.h"
 #include "run/brief_checks.h"
 #include "run/file_copy.h"
 #include "run/lock_files.h"
@@ -27,6 +28,7 @@ constexpr const char* brief_file = "brief.xlsx";
 constexpr const char* buying_conditions_file = "buying_conditions.xlsx";
 constexpr const char* plan_file = "plan.xlsx";
 constexpr const char* plan_out_file = "plan_out.xlsx";
+constexpr const char* plan_report_file = "plan_report.xlsx";
 
 std::unique_ptr<workbook::Workbook> open_or_fail(const char* file, workbook::Mode mode) {
   auto opened = workbook::open_workbook(file, mode);
@@ -132,12 +134,15 @@ int run_driver(RunMode mode) {
     return report_check(plans);
   }
 
-  // 9-10. The output starts as an exact copy of the blank plan.
+  // 9-10. The output starts as an exact copy of the blank plan. An earlier run's report
+  // goes first: it describes the plan that is about to be replaced.
+  remove_stale_report(plan_report_file);
   if (const std::string reason = copy_file_atomically(plan_file, plan_out_file); !reason.empty()) {
     fail(fmt::format("cannot copy {} to {}: {}", plan_file, plan_out_file, reason));
   }
   auto out = open_or_fail(plan_out_file, workbook::Mode::keep_formulas);
   bool non_ok_status = false;
+  std::vector<ChannelOutcome> outcomes;
 
   // 11. Solve and write, in the brief's order.
   int position = 0;
@@ -145,11 +150,13 @@ int run_driver(RunMode mode) {
     set_progress_channel(tv_name, ++position, static_cast<int>(tv_shows_info.size()));
     log_file_only(fmt::format("TV {} shows:", tv_name));
     log_file_only(sepline());
-    const SolveResult result = solve(tv_name, brief, shows_info);
+    SolveResult result = solve(tv_name, brief, shows_info);
     if (!is_success_status(result.status_name)) non_ok_status = true;
+    outcomes.push_back({tv_name, result.status_name, std::nullopt});
     const auto found = get_conf_sheet(tv_name, conf, *out);
     if (!found) continue;
     populate_plan(*found->sheet, tv_name, *found->layout, result.label_mat);
+    outcomes.back().written_labels = std::move(result.label_mat);
   }
 
   // 12. One save, also when no channel was written.
@@ -158,6 +165,10 @@ int run_driver(RunMode mode) {
 
   // 13.
   if (non_ok_status) log_warning(unsolved_channels_warning());
+
+  // What the saved plan bought: the report beside it and the results table.
+  finish_run_report(brief, run_figures(brief, tv_shows_info, outcomes),
+                    {plan_out_file, plan_report_file, log_file_name()});
   return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -28,6 +29,8 @@ std::string& current_log_file_name() {
 }
 [[maybe_unused]] const std::string& fixed_at_start = current_log_file_name();
 
+// Taken at program start: the solver binding points standard output elsewhere while CBC runs.
+const bool standard_output_is_terminal = ::isatty(STDOUT_FILENO) == 1;
 int warnings_logged = 0;
 
 void write_line(std::FILE* stream, const std::string& message) {
@@ -66,6 +69,8 @@ void log_console_only(const std::string& message) {
   std::cout << message << '\n';
   std::cout.flush();
 }
+
+bool console_is_terminal() { return standard_output_is_terminal; }
 
 void log_file_only(const std::string& message) { append_to_log_file(message); }
 

@@ -18,6 +18,9 @@ const std::string& log_file_name();
 void set_log_file_name(const std::string& name);
 
 void log_console_only(const std::string& message);
+// Whether standard output was a terminal at program start: lines meant for a person
+// reading along, not for a script reading the output, are printed only then.
+bool console_is_terminal();
 void log_file_only(const std::string& message);
 void log_all(const std::string& message);
 void log_warning(const std::string& message);

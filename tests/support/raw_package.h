@@ -62,4 +62,9 @@ std::string with_shared_entries(const std::string& zip, const std::string& name,
 // all empty: what an encrypted workbook or an old .xls file is to a reader of names.
 std::string compound_file(const std::vector<std::string>& streams);
 
+// One part of a zip package, "" when absent.
+std::string read_package_part(const std::filesystem::path& package, const std::string& part);
+// The names of a package's parts, in the order of its central directory.
+std::vector<std::string> package_part_names(const std::filesystem::path& package);
+
 }  // namespace spotplan::testing
