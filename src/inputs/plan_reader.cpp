@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <limits>
 
@@ -12,6 +14,7 @@
 #include "inputs/plan_walk.h"
 #include "inputs/text.h"
 #include "runlog/log.h"
+#include "workbook/cell_ref.h"
 
 namespace spotplan {
 namespace {
@@ -28,8 +31,19 @@ struct RowLayout {
   std::optional<int> k2_col;
   std::optional<int> k3_col;
   std::optional<int> col_plan_start;
-  std::optional<std::string> color_to_avoid;
+  std::optional<std::string> rgb_to_avoid;  // color_to_avoid's red, green and blue
 };
+
+// Whether a day cell's fill is the avoided colour. A pattern fill is opaque in every
+// spreadsheet application, so only red, green and blue count, letter case aside: files
+// give the same red as FFFF0000, 00FF0000 (a palette with the alpha 00) or ffff0000.
+bool filled_with(const workbook::Sheet& ws, int row, int col, const std::string& rgb) {
+  const std::string argb = ws.fill_argb(row, col);
+  if (argb == "00000000" || argb.size() < 6) return false;  // no fill at all
+  return std::equal(rgb.begin(), rgb.end(), argb.end() - 6, argb.end(), [](char a, char b) {
+    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+  });
+}
 
 // The Unix epoch as a local date-time: what no-time mode puts in both time fields.
 Value epoch_placeholder() {
@@ -54,7 +68,7 @@ RowLayout resolve_layout(const workbook::Sheet& ws, const std::string& tv, const
   layout.col_allowed_days = layout_int(m_conf, "col_allowed_days", tv);
   layout.col_pt = layout_column(m_conf, "col_pt", tv);
   layout.col_plan_start = layout_column(m_conf, "col_plan_start", tv);
-  layout.color_to_avoid = layout_string(m_conf, "color_to_avoid", tv);
+  layout.rgb_to_avoid = layout_rgb(m_conf, "color_to_avoid", tv);
   if (layout.col_allowed_days && *layout.col_allowed_days > max_sheet_column) {
     fail(fmt::format("config.json: member \"col_allowed_days\" of plan layout of tv {} must be at most {}, found {}",
                      tv, max_sheet_column, *layout.col_allowed_days));
@@ -181,6 +195,17 @@ std::set<int> read_allowed_days(const workbook::Sheet& ws, int row, int col, con
   return days;
 }
 
+// The writer sets every day cell of every show row: a formula there would be lost without a
+// word, as when a day column was deleted and a count right of the days moved into them.
+[[noreturn]] void refuse_formula_in_day_cell(const workbook::Sheet& ws, int row, int col, const std::string& tv,
+                                             int col_plan_start, int days) {
+  log_error(
+      fmt::format("{}: a label would overwrite the formula in this cell; the day cells of tv {} are columns {} to {} "
+                  "(col_plan_start {}, {} campaign days), so move the formula right of them or correct col_plan_start",
+                  cell_place(ws, row, col), tv, workbook::column_letters(col_plan_start),
+                  workbook::column_letters(col_plan_start + days - 1), col_plan_start, days));
+}
+
 ShowInfo read_show_row(const workbook::Sheet& ws, int row, const std::string& tv, const RowLayout& layout,
                        const Json& m_conf, const BriefInfo& brief, int days) {
   ShowInfo info;
@@ -237,7 +262,8 @@ ShowInfo read_show_row(const workbook::Sheet& ws, int row, const std::string& tv
   if (layout.col_plan_start) {
     for (int j = 0; j < days; ++j) {
       const int col = *layout.col_plan_start + j;
-      if (layout.color_to_avoid && ws.fill_argb(row, col) == *layout.color_to_avoid) {
+      if (ws.has_formula(row, col)) refuse_formula_in_day_cell(ws, row, col, tv, *layout.col_plan_start, days);
+      if (layout.rgb_to_avoid && filled_with(ws, row, col, *layout.rgb_to_avoid)) {
         info.allowed_dates[static_cast<std::size_t>(j)] = false;
       }
       const Value cell = ws.cell(row, col);

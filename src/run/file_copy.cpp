@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <cerrno>
 #include <cstring>
-#include <fmt/format.h>
 #include <vector>
 
 namespace spotplan {
@@ -52,7 +52,9 @@ std::string copy_file_atomically(const std::filesystem::path& source, const std:
   if (in < 0) return fmt::format("cannot open {}: {}", source.string(), errno_text());
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  // Named first: GCC 12 warns falsely (-Wrestrict) when a literal is joined to a temporary string.
+  const std::string file_name = target.filename().string();
+  std::string pattern = (folder / ("." + file_name + ".XXXXXX")).string();
   const int out = ::mkstemp(pattern.data());
   if (out < 0) {
     const std::string reason = fmt::format("cannot create a temporary file in {}: {}", folder.string(), errno_text());

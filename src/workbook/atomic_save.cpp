@@ -38,7 +38,9 @@ void flush_to_disk(const std::filesystem::path& path, int flags, const std::stri
 void save_atomically(const std::filesystem::path& target,
                      const std::function<void(const std::filesystem::path& temporary)>& write) {
   const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  // Named first: GCC 12 warns falsely (-Wrestrict) when a literal is joined to a temporary string.
+  const std::string file_name = target.filename().string();
+  std::string pattern = (folder / ("." + file_name + ".XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());

@@ -21,31 +21,31 @@ class XlsxWorkbook;
 
 class XlsxSheet final : public Sheet {
  public:
-  XlsxSheet(XlsxWorkbook& workbook, std::string name, std::string part_name, SheetIndex index, bool is_worksheet);
+  XlsxSheet(XlsxWorkbook& workbook, std::string name, std::string part_name, SheetIndex index, bool has_cells);
 
   const std::string& name() const override { return name_; }
   const std::string& file_name() const override;
+  std::size_t workbook_sheet_count() const override;
   Value cell(int row, int col) const override;
   bool row_hidden(int row) const override;
+  bool has_formula(int row, int col) const override { return index_.has_formula(row, col); }
   std::string fill_argb(int row, int col) const override;
   int last_row() const override { return index_.last_row(); }
   void set_text(int row, int col, std::string_view text) override;
 
   const std::string& part_name() const { return part_name_; }
-  bool is_worksheet() const { return is_worksheet_; }
+  // A worksheet or a macro sheet: a sheet of cells that can be written.
+  bool has_cells() const { return has_cells_; }
   // The edited part, or nothing when the sheet was not written.
   SheetEditor* editor() const { return editor_.get(); }
-  // Why the sheet could not be edited, or empty.
-  const std::string& edit_error() const { return edit_error_; }
 
  private:
   XlsxWorkbook& workbook_;
   std::string name_;
   std::string part_name_;
   SheetIndex index_;
-  bool is_worksheet_;
+  bool has_cells_;
   std::unique_ptr<SheetEditor> editor_;
-  std::string edit_error_;
 };
 
 class XlsxWorkbook final : public Workbook {

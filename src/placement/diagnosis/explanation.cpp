@@ -12,7 +12,7 @@
 #include "placement/diagnosis/diagnosis_model.h"
 #include "placement/diagnosis/figures.h"
 #include "placement/diagnosis/least_change.h"
-#include "placement/rule_factors.h"
+#include "placement/plan_limits.h"
 
 namespace spotplan::diagnosis {
 namespace {
@@ -121,11 +121,11 @@ Told budget_floor(const Context& c) {
     change = fmt::format(
         " within its upper side of {}: raise the client budget (brief column tv_info_budget_eur_col) "
         "to at least {}",
-        euros(budget_ceiling_factor * c.budget()), euros(rounded_up(*c.b.nearest_budget, 2)));
+        euros(plan_limits::budget_high * c.budget()), euros(rounded_up(*c.b.nearest_budget, 2)));
   }
   return {fmt::format("{}: the budget window needs a selling value of at least {} ({} of the client budget of {}), "
                       "while the allowed airings reach {}{}",
-                      c.tv, euros(floor), percent(budget_floor_factor), euros(c.budget()),
+                      c.tv, euros(floor), percent(plan_limits::budget_low), euros(c.budget()),
                       at_most(c, floor - c.b.breach_bound, c.in_plan(r), euros), change),
           {}};
 }
@@ -137,7 +137,7 @@ Told budget_ceiling(const Context& c) {
                                                 : " or loosen what makes the plan sell more";
   return {fmt::format("{}: the budget window allows a selling value of at most {} ({} of the client budget of {}), "
                       "while the other rules need {}: raise the client budget (brief column tv_info_budget_eur_col){}",
-                      c.tv, euros(ceiling), percent(budget_ceiling_factor), euros(c.budget()),
+                      c.tv, euros(ceiling), percent(plan_limits::budget_high), euros(c.budget()),
                       at_least(c, ceiling + c.b.breach_bound, c.in_plan(r), euros), change),
           {}};
 }
@@ -153,9 +153,9 @@ Told spot_caps(const Context& c) {
     parts.push_back(fmt::format(
         "{} may sell for at most {} ({} of its share {} of the client budget), while a plan needs {} of it: raise its "
         "share (brief column spots_info_share_col) to at least {}",
-        c.spot_name(k), euros(c.row(r).rhs), percent(spot_cap_factor),
+        c.spot_name(k), euros(c.row(r).rhs), percent(plan_limits::spot_cap),
         decimal(c.brief.spots_info[static_cast<std::size_t>(k)].share.value, 4), euros(need),
-        decimal(rounded_up(need / (spot_cap_factor * c.budget()), 3), 3)));
+        decimal(rounded_up(need / (plan_limits::spot_cap * c.budget()), 3), 3)));
   }
   return {fmt::format("{}: the caps per spot (the spots' shares add up to {}): {}", c.tv, decimal(shares, 4),
                       joined(parts, "; ")),
@@ -167,7 +167,7 @@ Told week_cap(const Context& c) {
   const std::int64_t week = c.b.family.week;
   const double share = c.brief.week_budgets_share.at(week);
   const double need = c.in_plan(r);
-  const std::string required = decimal(rounded_up(need / (week_cap_factor * c.budget()), 3), 3);
+  const std::string required = decimal(rounded_up(need / (plan_limits::week_cap * c.budget()), 3), 3);
   if (share == 0.0) {
     return {fmt::format("{}: ISO week {} has a share of 0 of the weekly GRP budgets, so nothing may air in it, while "
                         "a plan needs {} in it: give it a weekly GRP budget (brief, below the week numbers right of "
@@ -179,7 +179,7 @@ Told week_cap(const Context& c) {
       fmt::format("{}: ISO week {} may sell for at most {} ({} of its share {} of the weekly GRP budgets times "
                   "the client budget), while a plan needs {} in it: raise its weekly GRP budget (brief, below the "
                   "week numbers right of weekly_grp_budgets_col) to a share of at least {}",
-                  c.tv, week, euros(c.row(r).rhs), percent(week_cap_factor), decimal(share, 4), euros(need), required),
+                  c.tv, week, euros(c.row(r).rhs), percent(plan_limits::week_cap), decimal(share, 4), euros(need), required),
       {}};
 }
 
@@ -241,9 +241,9 @@ Told grp_target(const Context& c) {
   return {fmt::format("{}: the GRP target asks for {} GRP ({} of its {}), while {} GRP can be reached within the "
                       "budget window and the other rules: lower the GRP target (brief column tv_info_grp_col) to at "
                       "most {} or leave it empty",
-                      c.tv, one_decimal(floor), percent(grp_target_factor), brief_number(*c.tv_info.target_grp),
+                      c.tv, one_decimal(floor), percent(plan_limits::grp_floor), brief_number(*c.tv_info.target_grp),
                       at_most(c, floor - c.b.breach_bound, reach, grp),
-                      one_decimal(rounded_down(reach / grp_target_factor, 1))),
+                      one_decimal(rounded_down(reach / plan_limits::grp_floor, 1))),
           {}};
 }
 
