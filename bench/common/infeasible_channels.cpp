@@ -143,7 +143,8 @@ std::string cause_name(Cause cause) {
 InfeasibleChannel plant(const GeneratedChannel& feasible, const std::vector<Cause>& causes) {
   InfeasibleChannel out{feasible.name, causes, feasible};
   for (Cause cause : causes) {
-    out.name += "+" + cause_name(cause);
+    out.name += '+';
+    out.name += cause_name(cause);
     switch (cause) {
       case Cause::budget_below_one_airing:
         budget_below_one_airing(out.channel);
