@@ -10,13 +10,13 @@ namespace {
 
 diagnosis::Attempt with_lifted(const ChannelModel& cm, const diagnosis::ChannelFamilies& cf,
                                const std::vector<diagnosis::Family>& lifted, double seconds) {
-  diagnosis::SolveSpec spec = diagnosis::keep_all(cf.families.size());
+  diagnosis::SolveSetup setup = diagnosis::keep_all(cf.families.size());
   for (std::size_t f = 0; f < cf.families.size(); ++f) {
     if (std::find(lifted.begin(), lifted.end(), cf.families[f]) != lifted.end()) {
-      spec.treatment[f] = diagnosis::Treatment::lift;
+      setup.treatment[f] = diagnosis::Treatment::lift;
     }
   }
-  return diagnosis::attempt(diagnosis::diagnosis_model(cm, cf, spec, true), {seconds, 0.0, true});
+  return diagnosis::attempt(diagnosis::diagnosis_model(cm, cf, setup, true), {seconds, 0.0, true});
 }
 
 }  // namespace

@@ -40,14 +40,14 @@ Attempt attempt(const lp::LinearModel& model, const AttemptOptions& options) {
   return result;
 }
 
-Attempt attempt_within(const ChannelModel& cm, const ChannelFamilies& cf, const SolveSpec& spec, double seconds,
+Attempt attempt_within(const ChannelModel& cm, const ChannelFamilies& cf, const SolveSetup& setup, double seconds,
                        double gap, bool integral, const Deadline& deadline, bool& cut_short) {
   const double allowed = std::min(deadline.remaining(), std::max(shortest_solve, seconds));
   if (allowed < shortest_solve) {
     cut_short = true;
     return {};
   }
-  Attempt a = attempt(diagnosis_model(cm, cf, spec, integral), {allowed, gap, integral});
+  Attempt a = attempt(diagnosis_model(cm, cf, setup, integral), {allowed, gap, integral});
   if (!a.finished && !a.solver_failed) cut_short = true;
   return a;
 }

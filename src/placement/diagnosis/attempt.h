@@ -46,10 +46,10 @@ class Deadline {
 // about as long.
 inline constexpr double shortest_solve = 0.2;
 
-// The channel solved under a spec for at most `seconds`, cut to what the deadline leaves;
+// The channel solved under a setup for at most `seconds`, cut to what the deadline leaves;
 // not solved at all when that is less than the shortest solve. Sets `cut_short` when the
 // time limit ended the search or kept it from starting.
-Attempt attempt_within(const ChannelModel& cm, const ChannelFamilies& cf, const SolveSpec& spec, double seconds,
+Attempt attempt_within(const ChannelModel& cm, const ChannelFamilies& cf, const SolveSetup& setup, double seconds,
                        double gap, bool integral, const Deadline& deadline, bool& cut_short);
 
 }  // namespace spotplan::diagnosis

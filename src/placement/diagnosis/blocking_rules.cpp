@@ -43,8 +43,8 @@ class Search {
   }
 
  private:
-  Attempt solve(const SolveSpec& spec, double seconds, double gap, Diagnosis& d) const {
-    return attempt_within(cm_, cf_, spec, seconds, gap, options_.integral, deadline_, d.out_of_time);
+  Attempt solve(const SolveSetup& setup, double seconds, double gap, Diagnosis& d) const {
+    return attempt_within(cm_, cf_, setup, seconds, gap, options_.integral, deadline_, d.out_of_time);
   }
 
   bool breaks(std::size_t family, const std::vector<double>& values) const {
@@ -62,12 +62,12 @@ class Search {
   // Every family elastic, priced by the keeping order: the families that the cheapest way
   // to a plan breaks.
   std::vector<std::size_t> propose(Diagnosis& d) {
-    SolveSpec spec = keep_all(cf_.families.size());
+    SolveSetup setup = keep_all(cf_.families.size());
     for (std::size_t f = 0; f < cf_.families.size(); ++f) {
-      spec.treatment[f] = Treatment::elastic;
-      spec.slack_cost[f] = slack_price(cf_.families[f]) / unit_of(cf_.families[f], units_);
+      setup.treatment[f] = Treatment::elastic;
+      setup.slack_cost[f] = slack_price(cf_.families[f]) / unit_of(cf_.families[f], units_);
     }
-    const Attempt a = solve(spec, propose_share * deadline_.remaining(), propose_gap, d);
+    const Attempt a = solve(setup, propose_share * deadline_.remaining(), propose_gap, d);
     d.solver_failed = a.solver_failed;
     std::vector<std::size_t> proposed;
     // Without a plan of the elastic copy there is nothing to start from: proposing every
@@ -147,14 +147,14 @@ class Search {
     b.least = measuring && a.finished;
   }
 
-  SolveSpec alone_elastic(std::size_t family) const {
-    SolveSpec spec = keep_all(cf_.families.size());
+  SolveSetup alone_elastic(std::size_t family) const {
+    SolveSetup setup = keep_all(cf_.families.size());
     for (std::size_t f = 0; f < cf_.families.size(); ++f) {
-      if (lifted_[f]) spec.treatment[f] = Treatment::lift;
+      if (lifted_[f]) setup.treatment[f] = Treatment::lift;
     }
-    spec.treatment[family] = Treatment::elastic;
-    spec.slack_cost[family] = 1.0 / unit_of(cf_.families[family], units_);
-    return spec;
+    setup.treatment[family] = Treatment::elastic;
+    setup.slack_cost[family] = 1.0 / unit_of(cf_.families[family], units_);
+    return setup;
   }
 
   const ChannelModel& cm_;

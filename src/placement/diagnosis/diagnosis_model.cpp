@@ -16,14 +16,14 @@ void add_row(lp::LinearModel& model, std::vector<lp::Term> terms, Sense sense, d
 
 }  // namespace
 
-SolveSpec keep_all(std::size_t family_cnt) {
-  SolveSpec spec;
-  spec.treatment.assign(family_cnt, Treatment::keep);
-  spec.slack_cost.assign(family_cnt, 0.0);
-  return spec;
+SolveSetup keep_all(std::size_t family_cnt) {
+  SolveSetup setup;
+  setup.treatment.assign(family_cnt, Treatment::keep);
+  setup.slack_cost.assign(family_cnt, 0.0);
+  return setup;
 }
 
-lp::LinearModel diagnosis_model(const ChannelModel& cm, const ChannelFamilies& cf, const SolveSpec& spec,
+lp::LinearModel diagnosis_model(const ChannelModel& cm, const ChannelFamilies& cf, const SolveSetup& setup,
                                 bool integral) {
   lp::LinearModel model;
   model.name = cm.model.name + "-diagnosis";
@@ -31,24 +31,24 @@ lp::LinearModel diagnosis_model(const ChannelModel& cm, const ChannelFamilies& c
   if (!integral) {
     for (lp::Variable& var : model.variables) var.kind = lp::VarKind::continuous;
   }
-  lp::LinearExpr objective = spec.objective;
+  lp::LinearExpr objective = setup.objective;
   const auto slack = [&](int family) {
     const lp::VarId var = lp::add_continuous(model, "slack_" + std::to_string(model.variables.size()));
-    objective.add(var, spec.slack_cost[static_cast<std::size_t>(family)]);
+    objective.add(var, setup.slack_cost[static_cast<std::size_t>(family)]);
     return var;
   };
-  std::vector<lp::VarId> shared(spec.treatment.size(), -1);
+  std::vector<lp::VarId> shared(setup.treatment.size(), -1);
   lp::VarId factor = -1;
-  if (std::find(spec.treatment.begin(), spec.treatment.end(), Treatment::scaled) != spec.treatment.end()) {
-    factor = lp::add_continuous(model, "budget_factor", spec.factor_lower, spec.factor_upper);
-    objective.add(factor, spec.factor_cost);
+  if (std::find(setup.treatment.begin(), setup.treatment.end(), Treatment::scaled) != setup.treatment.end()) {
+    factor = lp::add_continuous(model, "budget_factor", setup.factor_lower, setup.factor_upper);
+    objective.add(factor, setup.factor_cost);
   }
 
   for (std::size_t r = 0; r < cm.model.constraints.size(); ++r) {
     if (cm.row_rules[r].rule == Rule::soft_goal) continue;
     const lp::Constraint& row = cm.model.constraints[r];
     const int family = cf.of_rows[r];
-    const Treatment treatment = family < 0 ? Treatment::keep : spec.treatment[static_cast<std::size_t>(family)];
+    const Treatment treatment = family < 0 ? Treatment::keep : setup.treatment[static_cast<std::size_t>(family)];
     std::vector<lp::Term> terms = row.terms;
     switch (treatment) {
       case Treatment::keep:

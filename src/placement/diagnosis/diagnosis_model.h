@@ -18,7 +18,7 @@ enum class Treatment {
   scaled,   // the right-hand side times the budget factor: a budget-derived row at another budget
 };
 
-struct SolveSpec {
+struct SolveSetup {
   std::vector<Treatment> treatment;  // per family
   std::vector<double> slack_cost;    // per family: the objective's price of one unit of its slack
   lp::LinearExpr objective;          // added to the slack costs; over the channel's variables
@@ -32,11 +32,11 @@ struct SolveSpec {
 std::size_t budget_factor_column(const ChannelModel& cm);
 
 // Every family kept, at no cost.
-SolveSpec keep_all(std::size_t family_cnt);
+SolveSetup keep_all(std::size_t family_cnt);
 
 // The channel's variables come first, with their indexes; slack columns and the budget
 // factor follow.
-lp::LinearModel diagnosis_model(const ChannelModel& cm, const ChannelFamilies& cf, const SolveSpec& spec,
+lp::LinearModel diagnosis_model(const ChannelModel& cm, const ChannelFamilies& cf, const SolveSetup& setup,
                                 bool integral);
 
 // How far each row of the channel's model is from being met by the plan in `values` (the

@@ -175,12 +175,12 @@ Told week_cap(const Context& c) {
                         c.tv, week, euros(need), required),
             {}};
   }
-  return {
-      fmt::format("{}: ISO week {} may sell for at most {} ({} of its share {} of the weekly GRP budgets times "
-                  "the client budget), while a plan needs {} in it: raise its weekly GRP budget (brief, below the "
-                  "week numbers right of weekly_grp_budgets_col) to a share of at least {}",
-                  c.tv, week, euros(c.row(r).rhs), percent(plan_limits::week_cap), decimal(share, 4), euros(need), required),
-      {}};
+  return {fmt::format("{}: ISO week {} may sell for at most {} ({} of its share {} of the weekly GRP budgets times "
+                      "the client budget), while a plan needs {} in it: raise its weekly GRP budget (brief, below the "
+                      "week numbers right of weekly_grp_budgets_col) to a share of at least {}",
+                      c.tv, week, euros(c.row(r).rhs), percent(plan_limits::week_cap), decimal(share, 4), euros(need),
+                      required),
+          {}};
 }
 
 Told flight_dates(const Context& c) {

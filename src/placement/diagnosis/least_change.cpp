@@ -16,29 +16,29 @@ bool follows_budget(Rule rule) {
 }
 
 // The set's families lifted, but `family`.
-SolveSpec others_lifted(const ChannelFamilies& cf, const Diagnosis& d, const Family& family) {
-  SolveSpec spec = keep_all(cf.families.size());
+SolveSetup others_lifted(const ChannelFamilies& cf, const Diagnosis& d, const Family& family) {
+  SolveSetup setup = keep_all(cf.families.size());
   for (const BlockingFamily& b : d.families) {
     if (b.family == family) continue;
     const auto at = std::find(cf.families.begin(), cf.families.end(), b.family);
-    spec.treatment[static_cast<std::size_t>(at - cf.families.begin())] = Treatment::lift;
+    setup.treatment[static_cast<std::size_t>(at - cf.families.begin())] = Treatment::lift;
   }
-  return spec;
+  return setup;
 }
 
 // The budget factor nearest to 1, looked for below 1 (lower) or above it.
 std::optional<double> budget_factor(const ChannelModel& cm, const ChannelFamilies& cf, const Diagnosis& d,
                                     const Family& family, bool lower, double seconds, bool integral,
                                     const Deadline& deadline, bool& cut_short) {
-  SolveSpec spec = others_lifted(cf, d, family);
+  SolveSetup setup = others_lifted(cf, d, family);
   for (std::size_t f = 0; f < cf.families.size(); ++f) {
-    if (spec.treatment[f] == Treatment::keep && follows_budget(cf.families[f].rule))
-      spec.treatment[f] = Treatment::scaled;
+    if (setup.treatment[f] == Treatment::keep && follows_budget(cf.families[f].rule))
+      setup.treatment[f] = Treatment::scaled;
   }
-  spec.factor_lower = lower ? 0.0 : 1.0;
-  spec.factor_upper = lower ? 1.0 : lp::infinity;
-  spec.factor_cost = lower ? -1.0 : 1.0;
-  const Attempt a = attempt_within(cm, cf, spec, seconds, refine_gap, integral, deadline, cut_short);
+  setup.factor_lower = lower ? 0.0 : 1.0;
+  setup.factor_upper = lower ? 1.0 : lp::infinity;
+  setup.factor_cost = lower ? -1.0 : 1.0;
+  const Attempt a = attempt_within(cm, cf, setup, seconds, refine_gap, integral, deadline, cut_short);
   if (!a.has_plan) return std::nullopt;
   return a.values[budget_factor_column(cm)];
 }
@@ -62,21 +62,21 @@ void best_affinity(const ChannelModel& cm, const ChannelFamilies& cf, const std:
                    const Deadline& deadline, Diagnosis& d, BlockingFamily& b, double seconds) {
   std::optional<double> best = plan_affinity(cm, shows, b.plan);
   if (!best) return;
-  SolveSpec spec = others_lifted(cf, d, b.family);
+  SolveSetup setup = others_lifted(cf, d, b.family);
   const auto at = std::find(cf.families.begin(), cf.families.end(), b.family);
-  spec.treatment[static_cast<std::size_t>(at - cf.families.begin())] = Treatment::lift;
+  setup.treatment[static_cast<std::size_t>(at - cf.families.begin())] = Treatment::lift;
   for (int round = 0; round < affinity_rounds; ++round) {
     // Minimise r × GRP − TRP: below zero means a plan of affinity above r.
-    spec.objective = lp::LinearExpr{};
+    setup.objective = lp::LinearExpr{};
     for (int i = 0; i < cm.show_cnt; ++i) {
       const ShowInfo& show = shows[static_cast<std::size_t>(i)];
       const double coef = *best * show.cpp_coef - show.cpp_target_coef;
       for (int j = 0; j < cm.day_cnt; ++j) {
-        for (int k = 0; k < cm.spot_cnt; ++k) spec.objective.add(cm.x(i, j, k), coef);
+        for (int k = 0; k < cm.spot_cnt; ++k) setup.objective.add(cm.x(i, j, k), coef);
       }
     }
     const Attempt a =
-        attempt_within(cm, cf, spec, seconds / affinity_rounds, refine_gap, integral, deadline, d.out_of_time);
+        attempt_within(cm, cf, setup, seconds / affinity_rounds, refine_gap, integral, deadline, d.out_of_time);
     const std::optional<double> found = a.has_plan ? plan_affinity(cm, shows, a.values) : std::nullopt;
     if (!found || *found <= *best * (1.0 + 1e-9)) {
       // No plan does better than r when the search ended in time, or its bound says so.
