@@ -367,10 +367,8 @@ GeneratedChannel generate_channel(const ChannelShape& shape, unsigned seed) {
 
 std::vector<ChannelShape> benchmark_shapes() {
   // name, shows, spots, tight, grp, affinity, preselections, fills, pause, zero week,
-  // 3-day cap, seeds, days. Small tight channels with four spots are the ones that CBC's
-  // own settings take long over, so they get more seeds: a third of the set is hard. The
-  // shapes of five to eight spots came with the start plan's hand-over that survives
-  // CBC's preprocessing at every size.
+  // 3-day cap, seeds. Small tight channels with four spots are the ones that CBC's own
+  // settings take long over, so they get more seeds: a third of the set is hard.
   return {
       {"c20x2-loose", 20, 2, false, false, false, false, true, false, false, 2, 4},
       {"c20x4-tight", 20, 4, true, true, true, true, false, true, false, 1, 16},
@@ -378,6 +376,12 @@ std::vector<ChannelShape> benchmark_shapes() {
       {"c120x2-tight", 120, 2, true, true, true, true, false, false, true, 1, 4},
       {"c120x3-loose", 120, 3, false, true, false, false, true, false, false, 2, 4},
       {"c120x4-tight", 120, 4, true, true, true, true, true, true, true, 1, 4},
+  };
+}
+
+std::vector<ChannelShape> many_spot_shapes() {
+  // As above, then the campaign's days.
+  return {
       {"c20x6-tight", 20, 6, true, true, true, true, false, true, false, 1, 4},
       {"c40x8-tight-d7", 40, 8, true, true, true, true, true, false, false, 1, 4, 7},
       {"c60x5-loose", 60, 5, false, true, false, false, true, false, false, 2, 4},
@@ -436,6 +440,10 @@ std::vector<GeneratedChannel> channels_of(const std::vector<ChannelShape>& shape
   return channels;
 }
 
-std::vector<GeneratedChannel> benchmark_channels() { return channels_of(benchmark_shapes()); }
+std::vector<GeneratedChannel> benchmark_channels() {
+  std::vector<ChannelShape> shapes = benchmark_shapes();
+  for (ChannelShape& shape : many_spot_shapes()) shapes.push_back(std::move(shape));
+  return channels_of(shapes);
+}
 
 }  // namespace spotplan::bench

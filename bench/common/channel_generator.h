@@ -40,10 +40,13 @@ struct GeneratedChannel {
 GeneratedChannel generate_channel(const ChannelShape& shape, unsigned seed);
 
 // The benchmark's fixed set: every shape with its seeds. Odd seeds form the tuning half,
-// even seeds the held-out half.
+// even seeds the held-out half. The shapes of two to four spots (which the diagnosis's
+// channels are planted into) and those of five to eight, which came with the start plan's
+// hand-over that survives CBC's preprocessing at every size.
 std::vector<ChannelShape> benchmark_shapes();
+std::vector<ChannelShape> many_spot_shapes();
 inline bool is_tuning_seed(unsigned seed) { return seed % 2 == 1; }
-std::vector<GeneratedChannel> benchmark_channels();
+std::vector<GeneratedChannel> benchmark_channels();  // of both lists
 
 // Every size planners use, one channel each: 10, 50, 200 and 400 shows, 1 to 8 spots,
 // a week and a month; and a few channels that have no plan at all.
