@@ -35,7 +35,7 @@
 #include "placement/relaxation.h"
 #include "placement/search_start.h"
 #include "placement/solver_status.h"
-#include "placement/start_plan.h"
+#include "placement/start_plan/start_plan.h"
 #include "runlog/log.h"
 
 namespace {
@@ -129,7 +129,7 @@ Run run_settings(const ChannelModel& cm, const bench::GeneratedChannel& ch, bool
   lp::SolverOutcome outcome;
   if (ours && flags.start) {
     // The path of the program: start plan, CBC, and CBC again without it should it fail.
-    const ChannelSearch search = search_channel(cm, ch.tv, ch.brief, ch.shows, options, flags.offer_within);
+    const ChannelSearch search = search_channel(cm, ch.tv, options, flags.offer_within);
     if (search.start.built && search.start.bounded)
       run.start_gap = search.start.plan_objective / search.start.bound - 1.0;
     run.offered = !search.start.values.empty();
@@ -156,7 +156,7 @@ void check_start(const ChannelModel& cm, const bench::GeneratedChannel& ch) {
   const lp::RelaxationOutcome relaxed = lp::solve_relaxation(cm.model);
   const double lp_ms = 1000.0 * std::chrono::duration<double>(Clock::now() - lp_begin).count();
   const Clock::time_point begin = Clock::now();
-  const std::vector<double> start = start_plan(cm, ch.tv, ch.brief, ch.shows, relaxed.values);
+  const std::vector<double> start = start_plan(cm, relaxed.values);
   const double build_ms = 1000.0 * std::chrono::duration<double>(Clock::now() - begin).count();
   if (start.empty()) {
     fmt::print("{:<18} no start plan ({:.0f} ms)\n", ch.name, build_ms);

@@ -6,19 +6,18 @@
 
 #include "placement/relaxation.h"
 #include "placement/solver_status.h"
-#include "placement/start_plan.h"
+#include "placement/start_plan/start_plan.h"
 
 namespace spotplan {
 
-SearchStart search_start(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
-                         const std::vector<ShowInfo>& shows_info, double margin) {
+SearchStart search_start(const ChannelModel& cm, double margin) {
   SearchStart start;
   const lp::RelaxationOutcome relaxed = lp::solve_relaxation(cm.model);
   // No relaxation, no plan: the rows leave no room, or the solver failed.
   if (!relaxed.optimal) return start;
   start.bounded = true;
   start.bound = relaxed.objective;
-  std::vector<double> plan = start_plan(cm, tv, brief, shows_info, relaxed.values);
+  std::vector<double> plan = start_plan(cm, relaxed.values);
   if (plan.empty()) return start;
   start.built = true;
   start.plan_objective = lp::evaluate(cm.model.objective, plan);
@@ -26,11 +25,10 @@ SearchStart search_start(const ChannelModel& cm, const std::string& tv, const Br
   return start;
 }
 
-ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
-                             const std::vector<ShowInfo>& shows_info, lp::SolverOptions options, double margin,
+ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, lp::SolverOptions options, double margin,
                              const CbcCall& cbc) {
   ChannelSearch search;
-  search.start = search_start(cm, tv, brief, shows_info, margin);
+  search.start = search_start(cm, margin);
   options.start_values = search.start.values;
   search.outcome = cbc(cm.model, options);
   std::string cause = lp::failure_cause(cm.model, search.outcome);
