@@ -28,7 +28,4 @@ std::string progress_text(const std::string& tv, int position, int count, double
 // The text of the line while the channel is prepared: "tvalpha (3/8)  preparing".
 std::string preparing_text(const std::string& tv, int position, int count);
 
-// Whether progress is drawn at all (the error stream is a terminal); tests may force it off.
-bool progress_enabled();
-
 }  // namespace spotplan
