@@ -1,9 +1,20 @@
-// How much work a search of the start plan may still do.
+// How much work the start plan's searches may do: a measure of work, and how far a plan
+// lies above the best that any plan can reach.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
+#include <limits>
+#include <optional>
 
 namespace spotplan::start {
+
+// A plan this close above the relaxation's bound, relative to it, ends every further
+// fill and search: no plan is cheaper by more than that. (CBC, offered such a plan, stops
+// at its gap of 5 % at once, so the start plan's own gains are all the channel gets; a
+// quarter of a percent keeps them within a few tenths of what the searches reach when
+// they run to the end.)
+inline constexpr double close_enough_gap = 0.0025;
 
 // Placements that a search may still weigh: a measure of work that, unlike a clock, gives
 // every run on the same channel the same plan.
@@ -12,10 +23,26 @@ class Effort {
   explicit Effort(long placements) : left_(placements) {}
   bool spent() const { return left_ <= 0; }
   void take(std::size_t placements) { left_ -= static_cast<long>(placements); }
-  long left() const { return left_; }
 
  private:
   long left_;
+};
+
+// The relaxation's bound, when one was found: no plan's objective lies below it.
+class Bound {
+ public:
+  Bound() = default;
+  explicit Bound(double value) : value_(value) {}
+
+  // How far the objective lies above the bound, relative to it; infinite without one.
+  double gap(double objective) const {
+    if (!value_) return std::numeric_limits<double>::infinity();
+    return (objective - *value_) / std::max(std::fabs(*value_), 1e-9);
+  }
+  bool close_enough(double objective) const { return gap(objective) <= close_enough_gap; }
+
+ private:
+  std::optional<double> value_;
 };
 
 }  // namespace spotplan::start

@@ -14,6 +14,12 @@
 // the days the kick touched, and the result is kept when it is cheaper. The random
 // numbers are seeded, and the work is counted in placements weighed rather than in
 // seconds, so the same channel always gets the same plan.
+//
+// How long the kicks go on depends on what they can still gain: they give up after a
+// number of kicks in a row without a cheaper plan that grows with the plan's distance above
+// the relaxation's bound. Far above it, on tight channels whose shows can carry little more
+// than the budget, a kick that pays comes after dozens that do not, and one that does may
+// take a per cent off; close to it, on most channels, the kicks find a few euros at most.
 #include "placement/start_plan/improving_search.h"
 
 #include <algorithm>
@@ -39,9 +45,12 @@ constexpr int exchange_passes = 50;
 constexpr long exchange_work = 200'000'000;
 
 // kicks: placements weighed in all (about 50 ms on this machine); kicks in a row without a
-// cheaper plan after which the search gives up; airings taken out by a kick, from the
-// fewest to the most; the seed.
+// cheaper plan after which the search gives up: this many per per cent of distance above
+// the bound, within the least and the most (the most too without a bound); airings taken
+// out by a kick, from the fewest to the most; the seed.
 constexpr long kick_work = 25'000'000;
+constexpr double idle_kicks_per_percent = 100.0;
+constexpr int fewest_idle_kicks = 20;
 constexpr int most_idle_kicks = 300;
 constexpr unsigned fewest_kicked = 2;
 constexpr unsigned most_kicked = 5;
@@ -96,8 +105,11 @@ bool exchange_pass(PlanTotals& plan, const std::vector<Placement>& order, Effort
   return improved;
 }
 
-void exchange(PlanTotals& plan, const std::vector<Placement>& order, Effort& effort, const std::vector<bool>& days) {
-  for (int pass = 0; pass < exchange_passes && !effort.spent(); ++pass) {
+// Passes until one finds nothing cheaper, the work is done or the plan is close enough to
+// the bound.
+void exchange(PlanTotals& plan, const std::vector<Placement>& order, Effort& effort, const std::vector<bool>& days,
+              const Bound& bound) {
+  for (int pass = 0; pass < exchange_passes && !effort.spent() && !bound.close_enough(plan.objective()); ++pass) {
     if (!exchange_pass(plan, order, effort, days)) return;
   }
 }
@@ -167,6 +179,12 @@ class Kicks {
   std::uniform_int_distribution<std::size_t> any_;
 };
 
+// Kicks in a row without a cheaper plan after which the kicks give up.
+int idle_kicks(const Bound& bound, double objective) {
+  const double kicks = idle_kicks_per_percent * 100.0 * bound.gap(objective);
+  return static_cast<int>(std::clamp(kicks, double{fewest_idle_kicks}, double{most_idle_kicks}));
+}
+
 }  // namespace
 
 void improve(PlanTotals& plan) {
@@ -218,20 +236,21 @@ void improve(PlanTotals& plan) {
   }
 }
 
-void search_exchanges(PlanTotals& plan, const std::vector<Placement>& order, double good_enough) {
-  if (order.empty()) return;
+void search_exchanges(PlanTotals& plan, const std::vector<Placement>& order, const Bound& bound) {
+  if (order.empty() || bound.close_enough(plan.objective())) return;
   std::vector<bool> days(static_cast<std::size_t>(plan.rules().day_cnt), true);
   Effort first(exchange_work);
-  exchange(plan, order, first, days);
+  exchange(plan, order, first, days, bound);
   Effort effort(kick_work);
   Kicks kicks(order);
-  for (int idle = 0; idle < most_idle_kicks && !effort.spent() && plan.objective() > good_enough; ++idle) {
+  for (int idle = 0;
+       idle < idle_kicks(bound, plan.objective()) && !effort.spent() && !bound.close_enough(plan.objective()); ++idle) {
     std::optional<PlanTotals> trial = kicks.kick(plan, effort, days);
     if (!trial) {
       if (plan.free_airings().empty()) return;
       continue;
     }
-    exchange(*trial, order, effort, days);
+    exchange(*trial, order, effort, days, Bound{});
     if (trial->meets_floors() && trial->objective() < plan.objective() - objective_gain) {
       plan = *trial;
       idle = -1;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "placement/start_plan/effort.h"
 #include "placement/start_plan/plan_totals.h"
 
 namespace spotplan::start {
@@ -14,9 +15,9 @@ namespace spotplan::start {
 // or spot, whichever first lowers the objective; a few passes.
 void improve(PlanTotals& plan);
 
-// Exchange search and kicks from `plan`, which it leaves at the best plan found. Stops
-// early once the objective is at most `good_enough`. `order` holds every placement that
-// no rule rules out.
-void search_exchanges(PlanTotals& plan, const std::vector<Placement>& order, double good_enough);
+// Exchange search and kicks from `plan`, which it leaves at the best plan found; they stop
+// once the plan is close enough to the bound. `order` holds every placement that no rule
+// rules out.
+void search_exchanges(PlanTotals& plan, const std::vector<Placement>& order, const Bound& bound);
 
 }  // namespace spotplan::start
