@@ -1,11 +1,14 @@
 #include <exception>
 #include <string>
 
+#include "files/signals.h"
 #include "run/driver.h"
 #include "runlog/log.h"
 #include "runlog/progress.h"
 
 int main() {
+  // Interrupted copies and saves leave no temporary file; a file-size limit is an error.
+  spotplan::files::install_signal_handlers();
   try {
     try {
       spotplan::run_driver();

@@ -1,6 +1,5 @@
 #include "workbook/zip_package.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -8,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/regular_file.h"
 #include "workbook/errors.h"
 
 namespace spotplan::workbook {
@@ -36,8 +36,10 @@ std::string zip_reason(int code) {
 }  // namespace
 
 ZipPackage::ZipPackage(const std::filesystem::path& path, const PackageLimits& limits) : limits_(limits) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) throw WorkbookError(std::string("cannot open the file: ") + std::strerror(errno));
+  files::InputFile file = files::open_regular_file(path);
+  if (file.failure == files::OpenFailure::system_error) throw WorkbookError("cannot open the file: " + file.reason());
+  if (!file) throw WorkbookError("not a regular file");
+  fd_ = file.fd.release();
   try {
     if (starts_with_ole_signature(fd_)) {
       throw WorkbookError(
