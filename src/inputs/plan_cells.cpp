@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <array>
+#include <charconv>
+#include <cmath>
+
 #include "inputs/text.h"
 
 namespace spotplan {
@@ -12,10 +16,23 @@ std::string cell_place(const workbook::Sheet& ws, int row, int col) {
   return fmt::format("{} cell {}", sheet_place(ws), cell_name(row, col));
 }
 
+namespace {
+
+// Beyond 1e15 the fixed digits of the text form hide the size that the exponent shows: 1e+308.
+std::string number_text(const Value& value) {
+  const auto* real = std::get_if<double>(&value);
+  if (real == nullptr || std::fabs(*real) < 1e15) return text_form(value);
+  std::array<char, 32> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), *real);
+  return std::string(buffer.data(), result.ptr);
+}
+
+}  // namespace
+
 std::string describe_value(const Value& value) {
   if (is_empty(value)) return "an empty cell";
   if (is_text(value)) return fmt::format("the text \"{}\"", text_form(value));
-  if (is_number(value)) return "the number " + text_form(value);
+  if (is_number(value)) return "the number " + number_text(value);
   if (std::holds_alternative<DateTime>(value)) return "the date-time " + text_form(value);
   return "the time of day " + text_form(value);
 }

@@ -42,8 +42,8 @@ void assign_buying_conditions(BriefInfo& brief, const Json& tv_groups, const Buy
   for (auto& [tv_name, tv] : brief.tvs_info) {
     const std::string* group = group_of(tv_name, tv_groups);
     if (group == nullptr) {
-      log_warning(fmt::format(
-          "TV \"{}\" is not associated with any TV group inside config.json. Skipping it.", tv_name));
+      log_warning(
+          fmt::format("TV \"{}\" is not associated with any TV group inside config.json. Skipping it.", tv_name));
       continue;
     }
     const auto npt = conditions.npt_prices.find(*group);
@@ -56,9 +56,9 @@ void assign_buying_conditions(BriefInfo& brief, const Json& tv_groups, const Buy
           *group, tv_name));
       continue;
     }
-    tv.cpp_buying_npt_eur = buying_number(npt->second, "NPT price", *group);
-    tv.cpp_buying_pt_eur = buying_number(pt->second, "PT price", *group);
-    tv.scoef_buying = buying_number(scoef->second, "seasonal coefficient", *group);
+    tv.cpp_buying_npt_eur = buying_number(npt->second, "NPT price", *group, amount_range);
+    tv.cpp_buying_pt_eur = buying_number(pt->second, "PT price", *group, amount_range);
+    tv.scoef_buying = buying_number(scoef->second, "seasonal coefficient", *group, factor_range);
   }
 }
 
