@@ -143,6 +143,7 @@ void replace_file(const std::filesystem::path& target, const std::function<void(
                   const ReplaceOptions& options) {
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   const std::string prefix = temporary_prefix(target);
+  restore_signal_handlers();
   remove_stale_temporaries(folder, prefix);
   const mode_t mode = mode_for(target, options);
 

@@ -10,31 +10,49 @@
 namespace spotplan::files {
 namespace {
 
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
+// Which of them install_signal_handlers took over (those not ignored at program start).
+bool handled[std::size(ending_signals)] = {};
+bool installed = false;
+
 // Read by the handler: the name is written only while `armed` is 0.
 volatile std::sig_atomic_t armed = 0;
 char path_to_remove[4096];
 
 extern "C" void remove_and_end(int signal_number) {
   if (armed != 0) ::unlink(path_to_remove);
-  // The handler was reset to the default on entry (SA_RESETHAND): the raised signal is
-  // delivered as soon as this returns and ends the process with the signal's status.
+  // Back to the default action, then the same signal again: it is delivered as soon as the
+  // handler returns and ends the process with the signal's status.
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  ::sigaction(signal_number, &default_action, nullptr);
   ::raise(signal_number);
 }
 
-void handle(int signal_number) {
-  struct sigaction current {};
-  if (::sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+void set_handler(int signal_number) {
   struct sigaction action {};
   action.sa_handler = remove_and_end;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
   ::sigaction(signal_number, &action, nullptr);
 }
 
 }  // namespace
 
 void install_signal_handlers() {
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) handle(signal_number);
+  for (std::size_t i = 0; i < std::size(ending_signals); ++i) {
+    struct sigaction current {};
+    handled[i] = ::sigaction(ending_signals[i], nullptr, &current) == 0 && current.sa_handler != SIG_IGN;
+  }
+  installed = true;
+  restore_signal_handlers();
+}
+
+void restore_signal_handlers() {
+  if (!installed) return;
+  for (std::size_t i = 0; i < std::size(ending_signals); ++i) {
+    if (handled[i]) set_handler(ending_signals[i]);
+  }
   std::signal(SIGXFSZ, SIG_IGN);
 }
 

@@ -11,6 +11,11 @@ namespace spotplan::files {
 // stay ignored.
 void install_signal_handlers();
 
+// Sets the handlers of install_signal_handlers again, if it was called. Libraries may put
+// handlers of their own in place for a while (the solver's LP code does for SIGINT) and put
+// ours back without their flags; every replacement of a file calls this first.
+void restore_signal_handlers();
+
 // The name of the temporary file to remove on such a signal, until forgotten; at most one at
 // a time. Safe against a signal arriving in between.
 void remove_on_signal(const char* path);
