@@ -57,8 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view config_text = input.substr(0, end);
   std::ofstream(config, std::ios::binary | std::ios::trunc)
       .write(config_text.data(), static_cast<std::streamsize>(config_text.size()));
-  spotplan::fuzzing::write_fuzz_input(end == std::string_view::npos ? "" : input.substr(end + separator.size()),
-                                      brief);
+  spotplan::fuzzing::write_fuzz_input(end == std::string_view::npos ? "" : input.substr(end + separator.size()), brief);
   try {
     read_brief(config, brief);
   } catch (const spotplan::RunAborted&) {
