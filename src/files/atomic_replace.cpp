@@ -137,10 +137,9 @@ void flush_folder(const std::filesystem::path& folder) {
   }
 }
 
-}  // namespace
-
-void replace_file(const std::filesystem::path& target, const std::function<void(int fd)>& write,
-                  const ReplaceOptions& options) {
+// `write` gets the open temporary file and a name that leads to it.
+void replace(const std::filesystem::path& target, const std::function<void(int fd, const std::string& name)>& write,
+             const ReplaceOptions& options) {
   const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
   const std::string prefix = temporary_prefix(target);
   restore_signal_handlers();
@@ -156,7 +155,8 @@ void replace_file(const std::filesystem::path& target, const std::function<void(
     if (::fchmod(temporary.fd.get(), mode) != 0) {
       fail(joined({"cannot set the permissions of the new ", target.string()}), errno);
     }
-    write(temporary.fd.get());
+    write(temporary.fd.get(),
+          temporary.name.empty() ? joined({"/proc/self/fd/", std::to_string(temporary.fd.get())}) : temporary.name);
     if (::fsync(temporary.fd.get()) != 0) fail(joined({"cannot write ", target.string()}), errno);
     if (temporary.name.empty()) link_in(temporary, folder, prefix);
     if (::rename(temporary.name.c_str(), target.c_str()) != 0) {
@@ -169,6 +169,21 @@ void replace_file(const std::filesystem::path& target, const std::function<void(
   }
   forget_remove_on_signal();
   flush_folder(folder);
+}
+
+}  // namespace
+
+void replace_file(const std::filesystem::path& target, const std::function<void(int fd)>& write,
+                  const ReplaceOptions& options) {
+  replace(
+      target, [&](int fd, const std::string&) { write(fd); }, options);
+}
+
+void replace_file_by_name(const std::filesystem::path& target,
+                          const std::function<void(const std::filesystem::path& file)>& write,
+                          const ReplaceOptions& options) {
+  replace(
+      target, [&](int, const std::string& name) { write(name); }, options);
 }
 
 }  // namespace spotplan::files

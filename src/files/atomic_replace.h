@@ -39,4 +39,10 @@ struct ReplaceOptions {
 void replace_file(const std::filesystem::path& target, const std::function<void(int fd)>& write,
                   const ReplaceOptions& options = {});
 
+// The same for a writer that opens the new file by name itself (libxlsxwriter does): `write`
+// gets a name that leads to the temporary file, under /proc/self/fd for an unnamed one.
+void replace_file_by_name(const std::filesystem::path& target,
+                          const std::function<void(const std::filesystem::path& file)>& write,
+                          const ReplaceOptions& options = {});
+
 }  // namespace spotplan::files

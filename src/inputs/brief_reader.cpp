@@ -98,8 +98,8 @@ struct BriefSheet {
 
   // "brief.xlsx cell E14: expected a number for cpp_selling_eur of tv channel1, found the text "12,5""
   [[noreturn]] void refuse(int row, int col, std::string_view expected, std::string_view field) const {
-    log_error(fmt::format("{} cell {}: expected {} for {}, found {}", ws.file_name(), cell_name(row, col), expected,
-                          field, describe_value(at(row, col))));
+    log_error(fmt::format("{}: expected {} for {}, found {}", active_sheet_cell_place(ws, row, col), expected, field,
+                          describe_value(at(row, col))));
   }
 
   // A number of the model: one out of its range is refused like a cell of the wrong kind.
@@ -159,7 +159,7 @@ struct BriefSheet {
   // "brief.xlsx: no cell equal to "TV channel" in column B from row 9 down"
   [[noreturn]] void marker_missing(int from, int col, const std::string& marker) const {
     const std::string letters = cell_name(1, col);
-    log_error(fmt::format("{}: no cell equal to \"{}\" in column {} from row {} down", ws.file_name(), marker,
+    log_error(fmt::format("{}: no cell equal to \"{}\" in column {} from row {} down", active_sheet_place(ws), marker,
                           letters.substr(0, letters.size() - 1), from));
   }
 };
@@ -172,9 +172,9 @@ std::vector<SpotInfo> read_spots(const BriefSheet& s, const BriefLayout& l, int&
     const std::string of_spot = fmt::format("of spot \"{}\"", text_form(name));
     if (index >= l.spot_labels.size()) {
       log_error(
-          fmt::format("{} cell {}: no label for spot \"{}\": member \"brief\".\"spot_labels\" of config.json "
+          fmt::format("{}: no label for spot \"{}\": member \"brief\".\"spot_labels\" of config.json "
                       "holds {} label{}",
-                      s.ws.file_name(), cell_name(row, l.spots_info_name_col), text_form(name), l.spot_labels.size(),
+                      active_sheet_cell_place(s.ws, row, l.spots_info_name_col), text_form(name), l.spot_labels.size(),
                       l.spot_labels.size() == 1 ? "" : "s"));
     }
     SpotInfo spot;
@@ -296,7 +296,7 @@ InsertionMap<std::int64_t, double> read_week_shares(const BriefSheet& s, const B
   }
   if (shares.empty()) s.refuse(h, label_col + 1, "an ISO week number", "the first week right of \"ISO week\"");
   if (total == 0.0) {
-    log_error(fmt::format("{} cells {} to {}: the weekly GRP budgets add up to 0", s.ws.file_name(),
+    log_error(fmt::format("{} cells {} to {}: the weekly GRP budgets add up to 0", active_sheet_place(s.ws),
                           cell_name(h + 1, label_col + 1), cell_name(h + 1, col - 1)));
   }
   for (auto& [week, share] : shares) share /= total;

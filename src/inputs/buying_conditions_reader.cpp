@@ -16,18 +16,19 @@ constexpr int scoef_row_offset = 3;
 void check_labels(const workbook::Sheet& ws) {
   if (!is_text_equal(ws.cell(1, 1), "TV") || !is_text_equal(ws.cell(2, 1), "NPT") ||
       !is_text_equal(ws.cell(3, 1), "PT")) {
-    log_error("In buying conditions cells A1, A2 and A3 must have values TV, NPT and PT");
+    log_error("In buying conditions cells A1, A2 and A3 must have values TV, NPT and PT" + active_sheet_note(ws));
   }
   for (int row = 1 + scoef_row_offset; row <= 12 + scoef_row_offset; ++row) {
     const int month = row - scoef_row_offset;
     if (!is_text_equal(ws.cell(row, 1), fmt::format("SCOEF{}", month))) {
-      log_error(fmt::format("In buying conditions cell A{} must have value SCOEF{}", row, month));
+      log_error(fmt::format("In buying conditions cell A{} must have value SCOEF{}", row, month) +
+                active_sheet_note(ws));
     }
   }
 }
 
 BuyingValue value_at(const workbook::Sheet& ws, int row, int col) {
-  return BuyingValue{ws.cell(row, col), row, col, ws.file_name()};
+  return BuyingValue{ws.cell(row, col), row, col, active_sheet_place(ws)};
 }
 
 }  // namespace
@@ -45,7 +46,8 @@ BuyingConditions extract_buying_conditions(const workbook::Sheet& ws, const Json
     BuyingValue scoef = value_at(ws, month + scoef_row_offset, col);
     if (!tv_groups.contains(group)) {
       log_error(fmt::format("TV group {} not recognized. File config.json does not hold information about this group.",
-                            group));
+                            group) +
+                active_sheet_note(ws));
     }
     // A later column with the same key replaces the values and keeps the first place.
     conditions.npt_prices[group] = std::move(npt);
@@ -58,7 +60,7 @@ BuyingConditions extract_buying_conditions(const workbook::Sheet& ws, const Json
 Number buying_number(const BuyingValue& value, std::string_view what, const std::string& group,
                      const NumberRange& range) {
   const auto refuse = [&](const std::string& expected) {
-    log_error(fmt::format("{} cell {}: expected {} for the {} of TV group \"{}\", found {}", value.file_name,
+    log_error(fmt::format("{} cell {}: expected {} for the {} of TV group \"{}\", found {}", value.place,
                           cell_name(value.row, value.col), expected, what, group, describe_value(value.value)));
   };
   const auto n = number_in(value.value);

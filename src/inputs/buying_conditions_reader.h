@@ -13,7 +13,7 @@ struct BuyingValue {
   Value value;
   int row = 0;
   int col = 0;
-  std::string file_name;  // the workbook's file name, for messages
+  std::string place;  // the workbook, and its sheet when it has several, for messages
 };
 
 struct BuyingConditions {

@@ -16,6 +16,18 @@ std::string cell_place(const workbook::Sheet& ws, int row, int col) {
   return fmt::format("{} cell {}", sheet_place(ws), cell_name(row, col));
 }
 
+std::string active_sheet_place(const workbook::Sheet& ws) {
+  return ws.workbook_sheet_count() > 1 ? sheet_place(ws) : ws.file_name();
+}
+
+std::string active_sheet_cell_place(const workbook::Sheet& ws, int row, int col) {
+  return fmt::format("{} cell {}", active_sheet_place(ws), cell_name(row, col));
+}
+
+std::string active_sheet_note(const workbook::Sheet& ws) {
+  return ws.workbook_sheet_count() > 1 ? fmt::format(" ({})", sheet_place(ws)) : "";
+}
+
 namespace {
 
 // Beyond 1e15 the fixed digits of the text form hide the size that the exponent shows: 1e+308.

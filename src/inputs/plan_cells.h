@@ -1,4 +1,5 @@
-// Wording shared by the messages about plan cells.
+// Wording shared by the readers' messages about workbook cells: which file, which sheet and
+// which cell a message is about, and what a cell holds.
 #pragma once
 
 #include <string>
@@ -8,10 +9,22 @@
 
 namespace spotplan {
 
+// `plan.xlsx sheet "Channel 1"`: plan sheets are picked by name, so their messages always
+// name the sheet.
+std::string sheet_place(const workbook::Sheet& ws);
 // `plan.xlsx sheet "Channel 1" cell F12`
 std::string cell_place(const workbook::Sheet& ws, int row, int col);
-// `plan.xlsx sheet "Channel 1"`
-std::string sheet_place(const workbook::Sheet& ws);
+
+// Where a reader of a workbook's active sheet (the brief, the buying conditions) read:
+// `brief.xlsx` when the workbook has one sheet, `brief.xlsx sheet "Cover"` when it has more,
+// since the sheet that was on top when the file was saved may not be the one meant.
+std::string active_sheet_place(const workbook::Sheet& ws);
+// `brief.xlsx cell E14`, or `brief.xlsx sheet "Cover" cell E14`
+std::string active_sheet_cell_place(const workbook::Sheet& ws, int row, int col);
+// For fixed messages that name no file: "" when the workbook has one sheet, else
+// ` (brief.xlsx sheet "Cover")` to append.
+std::string active_sheet_note(const workbook::Sheet& ws);
+
 // What a cell holds, for messages: `the text "n/a"`, `an empty cell`, `the number 12.5`.
 std::string describe_value(const Value& value);
 

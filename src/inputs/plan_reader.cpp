@@ -13,6 +13,7 @@
 #include "inputs/plan_walk.h"
 #include "inputs/text.h"
 #include "runlog/log.h"
+#include "workbook/cell_ref.h"
 
 namespace spotplan {
 namespace {
@@ -185,6 +186,17 @@ std::set<int> read_allowed_days(const workbook::Sheet& ws, int row, int col, con
   return days;
 }
 
+// The writer sets every day cell of every show row: a formula there would be lost without a
+// word, as when a day column was deleted and a count right of the days moved into them.
+[[noreturn]] void refuse_formula_in_day_cell(const workbook::Sheet& ws, int row, int col, const std::string& tv,
+                                             int col_plan_start, int days) {
+  log_error(
+      fmt::format("{}: a label would overwrite the formula in this cell; the day cells of tv {} are columns {} to {} "
+                  "(col_plan_start {}, {} campaign days), so move the formula right of them or correct col_plan_start",
+                  cell_place(ws, row, col), tv, workbook::column_letters(col_plan_start),
+                  workbook::column_letters(col_plan_start + days - 1), col_plan_start, days));
+}
+
 ShowInfo read_show_row(const workbook::Sheet& ws, int row, const std::string& tv, const RowLayout& layout,
                        const Json& m_conf, const BriefInfo& brief, int days) {
   ShowInfo info;
@@ -241,6 +253,7 @@ ShowInfo read_show_row(const workbook::Sheet& ws, int row, const std::string& tv
   if (layout.col_plan_start) {
     for (int j = 0; j < days; ++j) {
       const int col = *layout.col_plan_start + j;
+      if (ws.has_formula(row, col)) refuse_formula_in_day_cell(ws, row, col, tv, *layout.col_plan_start, days);
       if (layout.color_to_avoid && ws.fill_argb(row, col) == *layout.color_to_avoid) {
         info.allowed_dates[static_cast<std::size_t>(j)] = false;
       }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "inputs/config_names.h"
 #include "inputs/plan_reader.h"
 #include "inputs/text.h"
 #include "runlog/log.h"
@@ -17,18 +18,20 @@ constexpr int last_header_col = 199;
 
 std::optional<ConfSheet> get_conf_sheet(const std::string& tv_name, const Json& conf, workbook::Workbook& wb) {
   const Json& tv_sheets = require_object(conf, "tv_sheet_mappings", "");
-  if (!tv_sheets.contains(tv_name)) {
+  const auto tv_member = member_named(tv_sheets, tv_name);
+  if (!tv_member) {
     log_warning(fmt::format("Missing sheet mapping for tv {}, so skipping it.", tv_name));
     return std::nullopt;
   }
-  const std::string sheet = require_string(tv_sheets, tv_name, "tv_sheet_mappings");
+  const std::string sheet = require_string(tv_sheets, *tv_member, "tv_sheet_mappings");
   const std::string sheet_key = normalize_text(sheet);
   const Json& sheet_plans = require_object(conf, "sheet_plan_mappings", "");
-  if (!sheet_plans.contains(sheet_key)) {
+  const auto sheet_member = member_named(sheet_plans, sheet_key);
+  if (!sheet_member) {
     log_warning(fmt::format("There is no plan configuration for sheet {}.", sheet));
     return std::nullopt;
   }
-  const std::string layout_name = require_string(sheet_plans, sheet_key, "sheet_plan_mappings");
+  const std::string layout_name = require_string(sheet_plans, *sheet_member, "sheet_plan_mappings");
   const Json& layout = require_object(conf, layout_name, "");
 
   for (std::size_t index = 0; index < wb.sheet_count(); ++index) {

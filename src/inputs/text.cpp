@@ -102,6 +102,13 @@ std::optional<long long> parse_whole(std::string_view text) {
   return value;
 }
 
+std::size_t character_count(std::string_view text) {
+  std::size_t characters = 0;
+  // Every byte but a continuation byte (10xxxxxx) starts a character.
+  for (unsigned char byte : text) characters += (byte & 0xC0) != 0x80 ? 1 : 0;
+  return characters;
+}
+
 std::string cell_name(int row, int col) {
   std::string letters;
   for (int c = col; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));

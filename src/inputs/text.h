@@ -31,6 +31,9 @@ std::optional<double> parse_decimal(std::string_view text);
 // A whole decimal number in a text, white space around it allowed, or nothing.
 std::optional<long long> parse_whole(std::string_view text);
 
+// The number of characters of a UTF-8 text, for padding it to a width on the console.
+std::size_t character_count(std::string_view text);
+
 // "E14" for row 14, column 5.
 std::string cell_name(int row, int col);
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "inputs/text.h"
 #include "placement/solver_status.h"
 
 namespace spotplan {
@@ -13,8 +14,7 @@ constexpr std::size_t key_width = 15;
 
 // Pads to a number of characters, not bytes: channel keys may hold letters beyond ASCII.
 std::string padded_key(const std::string& tv) {
-  std::size_t characters = 0;
-  for (unsigned char byte : tv) characters += (byte & 0xC0) != 0x80 ? 1 : 0;
+  const std::size_t characters = character_count(tv);
   return characters >= key_width ? tv : tv + std::string(key_width - characters, ' ');
 }
 

@@ -4,6 +4,8 @@
 #include "inputs/text.h"
 #include "placement/campaign_calendar.h"
 #include "placement/model_steps.h"
+#include "placement/plan_limits.h"
+#include "placement/week_coverage.h"
 #include "runlog/log.h"
 
 namespace spotplan::model_steps {
@@ -95,8 +97,9 @@ void preselected_spots(Channel& c) {
 
 void budget_window(Channel& c) {
   const double budget = c.tv_info.client_budget_eur.value;
-  lp::add_constraint(c.cm.model, c.cm.selling_budget_constraint, Sense::less_equal, 1.02 * budget);
-  lp::add_constraint(c.cm.model, c.cm.selling_budget_constraint, Sense::greater_equal, 0.98 * budget);
+  lp::add_constraint(c.cm.model, c.cm.selling_budget_constraint, Sense::less_equal, plan_limits::budget_high * budget);
+  lp::add_constraint(c.cm.model, c.cm.selling_budget_constraint, Sense::greater_equal,
+                     plan_limits::budget_low * budget);
 }
 
 void spot_caps(Channel& c) {
@@ -109,7 +112,7 @@ void spot_caps(Channel& c) {
       for (int j = 0; j < cm.day_cnt; ++j) spot_value.add(cm.x(i, j, k), price);
     }
     const double spot_budget = budget * c.brief.spots_info[static_cast<std::size_t>(k)].share.value;
-    lp::add_constraint(cm.model, spot_value, Sense::less_equal, 1.02 * spot_budget);
+    lp::add_constraint(cm.model, spot_value, Sense::less_equal, plan_limits::spot_cap * spot_budget);
   }
 }
 
@@ -118,12 +121,10 @@ void week_caps_and_coverage(Channel& c) {
   const double budget = c.tv_info.client_budget_eur.value;
   std::vector<int> week_numbers(static_cast<std::size_t>(cm.day_cnt));
   for (int j = 0; j < cm.day_cnt; ++j) week_numbers[static_cast<std::size_t>(j)] = iso_week_number(c.date_of(j));
-  std::vector<bool> covered(static_cast<std::size_t>(cm.day_cnt), false);
 
   for (const auto& [week, share] : c.brief.week_budgets_share) {
     const std::vector<int> days = days_of_brief_week(week, week_numbers);
     if (days.empty()) continue;
-    for (int j : days) covered[static_cast<std::size_t>(j)] = true;
     const double week_budget = share * budget;
     LinearExpr week_value;
     for (int i = 0; i < cm.show_cnt; ++i) {
@@ -135,15 +136,10 @@ void week_caps_and_coverage(Channel& c) {
         }
       }
     }
-    lp::add_constraint(cm.model, week_value, Sense::less_equal, 1.2 * week_budget);
+    lp::add_constraint(cm.model, week_value, Sense::less_equal, plan_limits::week_cap * week_budget);
   }
 
-  for (int j = 0; j < cm.day_cnt; ++j) {
-    if (!covered[static_cast<std::size_t>(j)]) {
-      log_error(
-          fmt::format("Day {} does not belong to either of ISO weeks mentioned in brief.", text_form(c.date_of(j))));
-    }
-  }
+  require_weeks_cover_campaign(c.brief);
 }
 
 void affinity(Channel& c) {
@@ -163,7 +159,8 @@ void affinity(Channel& c) {
 
 void grp_target(Channel& c) {
   if (!c.tv_info.target_grp) return;
-  lp::add_constraint(c.cm.model, grp_sum(c), Sense::greater_equal, 0.95 * c.tv_info.target_grp->value);
+  lp::add_constraint(c.cm.model, grp_sum(c), Sense::greater_equal,
+                     plan_limits::grp_floor * c.tv_info.target_grp->value);
 }
 
 void three_day_cap(Channel& c) {

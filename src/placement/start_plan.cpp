@@ -8,6 +8,7 @@
 #include <random>
 
 #include "placement/campaign_calendar.h"
+#include "placement/plan_limits.h"
 #include "placement/solver_status.h"
 
 namespace spotplan {
@@ -40,7 +41,8 @@ Rules channel_rules(const ChannelModel& cm, const std::string& tv, const BriefIn
   const TVInfo& tv_info = brief.tvs_info.at(tv);
   Rules r;
   r.budget = tv_info.client_budget_eur.value;
-  for (const SpotInfo& spot : brief.spots_info) r.spot_caps.push_back(1.02 * r.budget * spot.share.value);
+  for (const SpotInfo& spot : brief.spots_info)
+    r.spot_caps.push_back(plan_limits::spot_cap * r.budget * spot.share.value);
   std::vector<int> week_numbers;
   for (int j = 0; j < cm.day_cnt; ++j)
     week_numbers.push_back(iso_week_number(*brief.start_date + std::chrono::days{j}));
@@ -49,10 +51,10 @@ Rules channel_rules(const ChannelModel& cm, const std::string& tv, const BriefIn
     std::vector<int> days = days_of_brief_week(week, week_numbers);
     if (days.empty()) continue;
     for (int j : days) r.caps_of_day[static_cast<std::size_t>(j)].push_back(static_cast<int>(r.week_caps.size()));
-    r.week_caps.push_back({std::move(days), 1.2 * share * r.budget});
+    r.week_caps.push_back({std::move(days), plan_limits::week_cap * share * r.budget});
   }
   r.target_aff = tv_info.target_aff.value;
-  if (tv_info.target_grp) r.grp_floor = 0.95 * tv_info.target_grp->value;
+  if (tv_info.target_grp) r.grp_floor = plan_limits::grp_floor * tv_info.target_grp->value;
   r.pt_share = brief.pt_share.value;
   r.three_day_cap = static_cast<int>(brief.max_same_show_in_3_days);
   return r;
@@ -88,7 +90,7 @@ class Plan {
 
   // The budget floor and the targets, which adding placements alone does not keep.
   bool meets_floors() const {
-    return selling_ >= 0.98 * rules_.budget && affinity_slack() >= 0.0 && grp_ >= rules_.grp_floor;
+    return selling_ >= plan_limits::budget_low * rules_.budget && affinity_slack() >= 0.0 && grp_ >= rules_.grp_floor;
   }
 
   // The model's objective for this plan: buying cost and the weighted penalties.
@@ -136,7 +138,7 @@ class Plan {
   bool floors_after_add(const Placement& p) const {
     const ShowInfo& show = shows_[static_cast<std::size_t>(p.show)];
     const double grp = grp_ + show.cpp_coef;
-    return selling_ + price(p.show, p.spot) >= 0.98 * rules_.budget &&
+    return selling_ + price(p.show, p.spot) >= plan_limits::budget_low * rules_.budget &&
            trp_ + show.cpp_target_coef - rules_.target_aff * grp >= 0.0 && grp >= rules_.grp_floor;
   }
 
@@ -144,7 +146,7 @@ class Plan {
     const auto [i, j, k] = p;
     if (spot_at(i, j) != -1 || cm_.allowed_counts[cm_.placement(i, j, k)] == 0) return false;
     const double value = price(i, k);
-    if (selling_ + value > 1.02 * rules_.budget) return false;
+    if (selling_ + value > plan_limits::budget_high * rules_.budget) return false;
     if (spot_value_[static_cast<std::size_t>(k)] + value > rules_.spot_caps[static_cast<std::size_t>(k)]) return false;
     for (int c : rules_.caps_of_day[static_cast<std::size_t>(j)]) {
       if (week_value_[static_cast<std::size_t>(c)] + value > rules_.week_caps[static_cast<std::size_t>(c)].cap)
@@ -385,7 +387,7 @@ std::optional<Placement> remove_worst(Plan& plan, const ChannelModel& cm, Rank r
 // affinity out and high affinity in, dear GRPs out and cheap ones in.
 void repair(Plan& plan, const ChannelModel& cm, const Rules& rules, const std::vector<ShowInfo>& shows,
             const std::vector<Placement>& order) {
-  const double floor = 0.98 * rules.budget;
+  const double floor = plan_limits::budget_low * rules.budget;
   const auto affinity = [&](const Placement& p) { return affinity_of(shows[static_cast<std::size_t>(p.show)]); };
   const auto per_grp = [&](const Placement& p) { return price_per_grp(cm, shows, p); };
   // An airing that keeps the affinity met, or brings it closer.

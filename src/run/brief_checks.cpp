@@ -3,6 +3,7 @@
 #include <date/date.h>
 #include <fmt/format.h>
 
+#include "inputs/text.h"
 #include "runlog/log.h"
 
 namespace spotplan {
@@ -30,7 +31,8 @@ const std::string* group_of(const std::string& tv_name, const Json& tv_groups) {
   for (const auto& [group, channels] : tv_groups.items()) {
     if (!channels.is_array()) fail(fmt::format("config.json: member \"tv_groups\".\"{}\" must be an array", group));
     for (const auto& channel : channels) {
-      if (channel.is_string() && channel.get_ref<const std::string&>() == tv_name) return &group;
+      // Written as the brief writes the channel, or as its key.
+      if (channel.is_string() && normalize_text(channel.get_ref<const std::string&>()) == tv_name) return &group;
     }
   }
   return nullptr;

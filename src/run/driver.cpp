@@ -6,11 +6,16 @@
 #include "inputs/brief_reader.h"
 #include "inputs/buying_conditions_reader.h"
 #include "inputs/config.h"
+#include "inputs/config_members.h"
+#include "inputs/config_names.h"
 #include "inputs/plan_reader.h"
 #include "inputs/plan_writer.h"
 #include "placement/solve.h"
+#include "placement/week_coverage.h"
+#include "report/run_report.h"
 #include "run/brief_checks.h"
 #include "run/file_copy.h"
+#include "run/lock_files.h"
 #include "runlog/log.h"
 #include "runlog/progress.h"
 #include "workbook/workbook.h"
@@ -23,6 +28,7 @@ constexpr const char* brief_file = "brief.xlsx";
 constexpr const char* buying_conditions_file = "buying_conditions.xlsx";
 constexpr const char* plan_file = "plan.xlsx";
 constexpr const char* plan_out_file = "plan_out.xlsx";
+constexpr const char* plan_report_file = "plan_report.xlsx";
 
 std::unique_ptr<workbook::Workbook> open_or_fail(const char* file, workbook::Mode mode) {
   auto opened = workbook::open_workbook(file, mode);
@@ -49,26 +55,60 @@ void log_brief_block(const BriefInfo& brief, int year, int month) {
   log_file_only(sepline());
 }
 
-InsertionMap<std::string, std::vector<ShowInfo>> read_plans(const Json& conf, const BriefInfo& brief) {
+struct Plans {
   InsertionMap<std::string, std::vector<ShowInfo>> tv_shows_info;
+  InsertionMap<std::string, std::string> sheet_names;  // each channel's plan sheet
+};
+
+Plans read_plans(const Json& conf, const BriefInfo& brief) {
+  Plans plans;
   auto wb = open_or_fail(plan_file, workbook::Mode::cached_values);
   for (const auto& [tv_name, tv] : brief.tvs_info) {
     const auto found = get_conf_sheet(tv_name, conf, *wb);
     if (!found) continue;
-    tv_shows_info[tv_name] = extract_tv_shows_info(*found->sheet, tv_name, *found->layout, brief);
+    plans.tv_shows_info[tv_name] = extract_tv_shows_info(*found->sheet, tv_name, *found->layout, brief);
+    plans.sheet_names[tv_name] = found->sheet->name();
+    // The writer's needs too, so that no run ends after its channels were solved.
+    require_writer_layout(*found->layout, tv_name);
   }
-  return tv_shows_info;
+  return plans;
+}
+
+// A spreadsheet application that has the output open may later save its old copy over it.
+void warn_of_open_output() {
+  for (const std::string& lock : lock_files_beside(plan_out_file)) {
+    log_warning(fmt::format(
+        "{} seems to be open in a spreadsheet application: its lock file {} lies beside it. The plan is written all "
+        "the same; close {} there without saving it, or the application may save its old copy over the new plan.",
+        plan_out_file, lock, plan_out_file));
+  }
+}
+
+// What a check found, once every input was read and checked.
+int report_check(const Plans& plans) {
+  for (const auto& [tv_name, shows] : plans.tv_shows_info) {
+    log_all(fmt::format("{:<15}\t{} show{} on sheet \"{}\"", tv_name, shows.size(), shows.size() == 1 ? "" : "s",
+                        plans.sheet_names.at(tv_name)));
+  }
+  const std::size_t channels = plans.tv_shows_info.size();
+  const int warnings = warning_count();
+  log_all(fmt::format(
+      "Check done: {} channel{} ready to plan, {}.", channels, channels == 1 ? "" : "s",
+      warnings == 0 ? "nothing to correct" : fmt::format("{} warning{}", warnings, warnings == 1 ? "" : "s")));
+  return warnings == 0 ? 0 : 1;
 }
 
 }  // namespace
 
-void run_driver() {
+int run_driver(RunMode mode) {
   // 1. The configuration, read whole before any workbook is opened.
   const Json conf = read_config(config_file);
+  warn_unused_members(conf);
   const Json& b_conf = require_object(conf, "brief", "");
   const Json& tv_groups = require_object(conf, "tv_groups", "");
   require_object(conf, "tv_sheet_mappings", "");
   require_object(conf, "sheet_plan_mappings", "");
+  refuse_names_alike(conf);
 
   // 2-4. The brief and its checks.
   BriefInfo brief = read_brief(b_conf);
@@ -85,14 +125,24 @@ void run_driver() {
   log_brief_block(brief, year, month);
 
   // 8. Every show list is read, and plan.xlsx closed, before anything is solved.
-  const auto tv_shows_info = read_plans(conf, brief);
+  const Plans plans = read_plans(conf, brief);
+  const auto& tv_shows_info = plans.tv_shows_info;
+  warn_of_open_output();
+  if (mode == RunMode::check) {
+    // What building the first channel's model would refuse.
+    if (!tv_shows_info.empty()) require_weeks_cover_campaign(brief);
+    return report_check(plans);
+  }
 
-  // 9-10. The output starts as an exact copy of the blank plan.
+  // 9-10. The output starts as an exact copy of the blank plan. An earlier run's report
+  // goes first: it describes the plan that is about to be replaced.
+  remove_stale_report(plan_report_file);
   if (const std::string reason = copy_file_atomically(plan_file, plan_out_file); !reason.empty()) {
     fail(fmt::format("cannot copy {} to {}: {}", plan_file, plan_out_file, reason));
   }
   auto out = open_or_fail(plan_out_file, workbook::Mode::keep_formulas);
   bool non_ok_status = false;
+  std::vector<ChannelOutcome> outcomes;
 
   // 11. Solve and write, in the brief's order.
   int position = 0;
@@ -100,11 +150,13 @@ void run_driver() {
     set_progress_channel(tv_name, ++position, static_cast<int>(tv_shows_info.size()));
     log_file_only(fmt::format("TV {} shows:", tv_name));
     log_file_only(sepline());
-    const SolveResult result = solve(tv_name, brief, shows_info);
+    SolveResult result = solve(tv_name, brief, shows_info);
     if (!is_success_status(result.status_name)) non_ok_status = true;
+    outcomes.push_back({tv_name, result.status_name, std::nullopt});
     const auto found = get_conf_sheet(tv_name, conf, *out);
     if (!found) continue;
     populate_plan(*found->sheet, tv_name, *found->layout, result.label_mat);
+    outcomes.back().written_labels = std::move(result.label_mat);
   }
 
   // 12. One save, also when no channel was written.
@@ -113,6 +165,11 @@ void run_driver() {
 
   // 13.
   if (non_ok_status) log_warning(unsolved_channels_warning());
+
+  // What the saved plan bought: the report beside it and the results table.
+  finish_run_report(brief, run_figures(brief, tv_shows_info, outcomes),
+                    {plan_out_file, plan_report_file, log_file_name()});
+  return 0;
 }
 
 }  // namespace spotplan

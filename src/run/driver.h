@@ -2,8 +2,13 @@
 
 namespace spotplan {
 
-// One whole planning run in the current folder, from config.json to plan_out.xlsx.
-// Ends by RunAborted (exit status 1) when a failure stops the run.
-void run_driver();
+enum class RunMode {
+  plan,   // the whole run, from config.json to plan_out.xlsx
+  check,  // everything up to the solving: every input read and checked, nothing solved or written but the log
+};
+
+// One planning run in the current folder. Returns the exit status: 0, or in check mode 1
+// when a warning was logged. Ends by RunAborted (exit status 1) when a failure stops the run.
+int run_driver(RunMode mode = RunMode::plan);
 
 }  // namespace spotplan

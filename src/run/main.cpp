@@ -1,17 +1,48 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include "files/signals.h"
+#include "run/command_line.h"
 #include "run/driver.h"
 #include "runlog/log.h"
 #include "runlog/progress.h"
 
-int main() {
+int main(int argc, char** argv) {
   // Interrupted copies and saves leave no temporary file; a file-size limit is an error.
   spotplan::files::install_signal_handlers();
+  const std::vector<std::string> arguments(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);
+  const spotplan::CommandLine line = spotplan::parse_command_line(arguments);
+  switch (line.action) {
+    case spotplan::Action::usage_error:
+      std::cerr << "spotplan: " << line.error << "\n\n" << spotplan::usage_text();
+      return spotplan::usage_exit_status;
+    case spotplan::Action::help:
+      std::cout << spotplan::usage_text();
+      return 0;
+    case spotplan::Action::version:
+      std::cout << spotplan::version_text();
+      return 0;
+    case spotplan::Action::plan:
+    case spotplan::Action::check:
+      break;
+  }
+  // Every file of the run, the log included (its name holds no folder), is read and
+  // written in the campaign folder.
+  if (!line.folder.empty() && ::chdir(line.folder.c_str()) != 0) {
+    std::cerr << "Error: cannot open the campaign folder " << line.folder << ": " << std::strerror(errno) << '\n';
+    return 1;
+  }
+  const auto mode = line.action == spotplan::Action::check ? spotplan::RunMode::check : spotplan::RunMode::plan;
+  int exit_status = 0;
   try {
     try {
-      spotplan::run_driver();
+      exit_status = spotplan::run_driver(mode);
     } catch (const std::exception& unexpected) {
       // No input may crash the program: a failure nobody foresaw still ends the run
       // with a message and exit status 1 instead of an abort.
@@ -22,5 +53,5 @@ int main() {
     return aborted.exit_status;
   }
   spotplan::clear_progress();
-  return 0;
+  return exit_status;
 }

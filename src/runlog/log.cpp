@@ -4,6 +4,7 @@
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -30,6 +31,10 @@ std::string& current_log_file_name() {
   return name;
 }
 [[maybe_unused]] const std::string& fixed_at_start = current_log_file_name();
+
+// Taken at program start: the solver binding points standard output elsewhere while CBC runs.
+const bool standard_output_is_terminal = ::isatty(STDOUT_FILENO) == 1;
+int warnings_logged = 0;
 
 void write_line(std::FILE* stream, const std::string& message) {
   clear_progress();
@@ -75,6 +80,8 @@ void log_console_only(const std::string& message) {
   std::cout.flush();
 }
 
+bool console_is_terminal() { return standard_output_is_terminal; }
+
 void log_file_only(const std::string& message) { append_to_log_file(message); }
 
 void log_all(const std::string& message) {
@@ -82,7 +89,12 @@ void log_all(const std::string& message) {
   log_file_only(message);
 }
 
-void log_warning(const std::string& message) { log_all("Warning: " + message); }
+void log_warning(const std::string& message) {
+  ++warnings_logged;
+  log_all("Warning: " + message);
+}
+
+int warning_count() { return warnings_logged; }
 
 void log_error(const std::string& message) {
   log_all("Error: " + message);

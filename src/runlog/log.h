@@ -18,9 +18,14 @@ const std::string& log_file_name();
 void set_log_file_name(const std::string& name);
 
 void log_console_only(const std::string& message);
+// Whether standard output was a terminal at program start: lines meant for a person
+// reading along, not for a script reading the output, are printed only then.
+bool console_is_terminal();
 void log_file_only(const std::string& message);
 void log_all(const std::string& message);
 void log_warning(const std::string& message);
+// How many warnings the run has logged so far.
+int warning_count();
 // Writes "Error: " + message to the console and the log file, then ends the run.
 [[noreturn]] void log_error(const std::string& message);
 // For failures that no planner message names (a missing file, a bad config.json member):

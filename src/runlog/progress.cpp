@@ -1,12 +1,14 @@
 #include "runlog/progress.h"
 
-#include <fmt/format.h>
+#include "runlog/number_text.h"
+
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 
 namespace spotplan {
 namespace {
@@ -63,18 +65,6 @@ void install_signal_handlers_once() {
   (void)installed;
 }
 
-// Two decimals with thousands separated by commas: 75,535.34.
-std::string grouped(double value) {
-  const std::string plain = fmt::format("{:.2f}", std::fabs(value));
-  const std::size_t integer_digits = plain.find('.');
-  std::string text = value < 0 ? "-" : "";
-  for (std::size_t i = 0; i < plain.size(); ++i) {
-    if (i > 0 && i < integer_digits && (integer_digits - i) % 3 == 0) text.push_back(',');
-    text.push_back(plain[i]);
-  }
-  return text;
-}
-
 }  // namespace
 
 bool progress_enabled() { return state().enabled; }
@@ -90,7 +80,7 @@ void set_progress_channel(const std::string& tv, int position, int count) {
 std::string progress_text(const std::string& tv, int position, int count, double seconds,
                           std::optional<double> best_objective, std::optional<double> gap) {
   std::string text = fmt::format("{} ({}/{})  {:.0f} s", tv, position, count, std::floor(seconds));
-  text += best_objective ? fmt::format("  best {}", grouped(*best_objective)) : std::string("  no plan yet");
+  text += best_objective ? fmt::format("  best {}", grouped_amount(*best_objective)) : std::string("  no plan yet");
   if (gap) text += fmt::format("  gap {:.1f} %", *gap * 100.0);
   return text;
 }

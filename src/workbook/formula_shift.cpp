@@ -59,12 +59,15 @@ struct Shifter {
   std::string column(const Part& part) {
     const int col = part.absolute ? part.value : part.value + cols_right;
     if (col < 1 || col > max_columns) off_grid = true;
-    return (part.absolute ? "$" : "") + column_letters(col);
+    // Named first: GCC 12 warns falsely (-Wrestrict) when a literal is joined to a temporary string.
+    const std::string letters = column_letters(col);
+    return (part.absolute ? "$" : "") + letters;
   }
   std::string row(const Part& part) {
     const int r = part.absolute ? part.value : part.value + rows_down;
     if (r < 1 || r > max_rows) off_grid = true;
-    return (part.absolute ? "$" : "") + std::to_string(r);
+    const std::string digits = std::to_string(r);
+    return (part.absolute ? "$" : "") + digits;
   }
 };
 

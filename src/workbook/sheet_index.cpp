@@ -46,7 +46,18 @@ void SheetIndex::finish() {
     sorted_ = true;
   }
   for (auto& row : rows_) sort_cells(row.cells);
+  std::sort(formulas_.begin(), formulas_.end());
+  formulas_.erase(std::unique(formulas_.begin(), formulas_.end()), formulas_.end());
   rebuild_slots();
+}
+
+bool SheetIndex::has_formula(int row, int col) const {
+  return std::binary_search(formulas_.begin(), formulas_.end(), std::pair{row, col});
+}
+
+void SheetIndex::clear_formula(int row, int col) {
+  const auto it = std::lower_bound(formulas_.begin(), formulas_.end(), std::pair{row, col});
+  if (it != formulas_.end() && *it == std::pair{row, col}) formulas_.erase(it);
 }
 
 void SheetIndex::rebuild_slots() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "workbook/value.h"
@@ -40,6 +41,11 @@ class SheetIndex {
   void add_column_style(ColumnStyle style) { columns_.push_back(style); }
   void finish();
 
+  // Formula cells are few: they are kept apart from the cell records, by row and column.
+  void mark_formula(int row, int col) { formulas_.emplace_back(row, col); }
+  bool has_formula(int row, int col) const;
+  void clear_formula(int row, int col);
+
   const RowRecord* find_row(int row) const;
   const CellRecord* find_cell(int row, int col) const;
   // The cell, created with that style (and its row) when it does not exist yet.
@@ -61,6 +67,7 @@ class SheetIndex {
   std::vector<std::int32_t> slots_;  // row number to position in rows_, or -1; empty when rows are sparse
   std::vector<ColumnStyle> columns_;
   std::vector<Value> values_;
+  std::vector<std::pair<int, int>> formulas_;  // sorted by finish()
   Value empty_;
   bool sorted_ = true;
 };

@@ -33,6 +33,7 @@ void read_columns(pugi::xml_node cols, SheetIndex& index) {
 void read_cell(pugi::xml_node c, RowRecord& row, SheetIndex& index, int& previous_col, const Styles& styles,
                const ValueContext& context, std::string_view part_name) {
   StoredCell stored;
+  bool formula = false;
   std::uint32_t style = 0;
   int col = previous_col + 1;
   bool has_ref = false;
@@ -59,9 +60,12 @@ void read_cell(pugi::xml_node c, RowRecord& row, SheetIndex& index, int& previou
       stored.value_text = child.first_child() ? std::string_view(child.child_value()) : std::string_view(child.value());
     } else if (name == "is") {
       stored.inline_string = child;
+    } else if (name == "f") {
+      formula = true;  // also a shared formula's dependent cell, whose <f> holds no text
     }
   }
   row.cells.push_back(CellRecord{col, style, index.add_value(cell_value(stored, styles.at(style).date_kind, context))});
+  if (formula) index.mark_formula(row.row, col);
 }
 
 void read_rows(pugi::xml_node sheet_data, SheetIndex& index, const Styles& styles, const ValueContext& context,

@@ -27,9 +27,13 @@ class Sheet {
   virtual const std::string& name() const = 0;
   // The workbook's file name as it was opened ("plan.xlsx"), for messages.
   virtual const std::string& file_name() const = 0;
+  // How many sheets the sheet's workbook has: messages name the sheet when there are more.
+  virtual std::size_t workbook_sheet_count() const = 0;
   // The value of a cell; empty beyond the used area. A formula cell yields its cached value.
   virtual Value cell(int row, int col) const = 0;
   virtual bool row_hidden(int row) const = 0;
+  // Whether the cell holds a formula, in either mode (cell() gives its cached value).
+  virtual bool has_formula(int row, int col) const = 0;
   // Foreground colour of the cell's pattern fill as eight upper-case ARGB hex digits
   // (the file's own eight-digit text as written); "00000000" without a pattern fill.
   virtual std::string fill_argb(int row, int col) const = 0;

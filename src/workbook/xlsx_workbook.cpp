@@ -36,6 +36,8 @@ XlsxSheet::XlsxSheet(XlsxWorkbook& workbook, std::string name, std::string part_
 
 const std::string& XlsxSheet::file_name() const { return workbook_.file_name(); }
 
+std::size_t XlsxSheet::workbook_sheet_count() const { return workbook_.sheet_count(); }
+
 Value XlsxSheet::cell(int row, int col) const {
   const auto* record = index_.find_cell(row, col);
   return record == nullptr ? Value{} : index_.value_of(*record);
@@ -67,6 +69,7 @@ void XlsxSheet::set_text(int row, int col, std::string_view text) {
   if (editor_) editor_->set_text(row, col, text, style);
   auto& record = index_.cell_for_write(row, col, style);
   index_.set_value(record, text.empty() ? Value{} : Value{std::string(text)});
+  index_.clear_formula(row, col);  // the editor replaced it
 }
 
 XlsxWorkbook::XlsxWorkbook(const std::filesystem::path& path, Mode mode, const PackageLimits& limits)

@@ -25,8 +25,10 @@ class XlsxSheet final : public Sheet {
 
   const std::string& name() const override { return name_; }
   const std::string& file_name() const override;
+  std::size_t workbook_sheet_count() const override;
   Value cell(int row, int col) const override;
   bool row_hidden(int row) const override;
+  bool has_formula(int row, int col) const override { return index_.has_formula(row, col); }
   std::string fill_argb(int row, int col) const override;
   int last_row() const override { return index_.last_row(); }
   void set_text(int row, int col, std::string_view text) override;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <zip.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -157,6 +156,13 @@ Campaign standard_campaign() {
   return campaign;
 }
 
+void make_channel2_fail(Campaign& campaign) {
+  for (const int row : shared_channel2_rows) {
+    for (int j = 0; j < campaign_days; ++j) campaign.shared.cells.set(row, first_day_col + j, j % 2 ? "A" : "B");
+  }
+  campaign.shared.fill(7, first_day_col + 9, avoided_fill);
+}
+
 void write_campaign(const Campaign& campaign, const std::filesystem::path& dir) {
   std::ofstream(dir / "config.json") << campaign.config.dump(2) << '\n';
   write_xlsx(dir / "brief.xlsx", {SheetSpec{"Brief", campaign.brief}});
@@ -167,36 +173,36 @@ void write_campaign(const Campaign& campaign, const std::filesystem::path& dir) 
 std::vector<std::string> RunResult::out_lines() const { return split_lines(out); }
 std::vector<std::string> RunResult::log_lines() const { return split_lines(log); }
 
-RunResult run_spotplan(const std::filesystem::path& dir) {
-  const std::string command = "cd '" + dir.string() + "' && '" SPOTPLAN_BINARY "' > stdout.txt 2> stderr.txt";
+void copy_demo_folder(const std::filesystem::path& dir) {
+  const std::filesystem::path demo = std::filesystem::path(SPOTPLAN_SOURCE_DIR) / "examples" / "demo";
+  for (const char* file : {"config.json", "brief.xlsx", "buying_conditions.xlsx", "plan.xlsx"}) {
+    std::filesystem::copy_file(demo / file, dir / file);
+  }
+}
+
+RunResult run_spotplan(const std::filesystem::path& dir) { return run_spotplan_in(dir, {}); }
+
+RunResult run_spotplan_in(const std::filesystem::path& cwd, const std::vector<std::string>& arguments,
+                          const std::filesystem::path& log_dir) {
+  std::string command = "cd '" + cwd.string() + "' && '" SPOTPLAN_BINARY "'";
+  for (const std::string& argument : arguments) command += " '" + argument + "'";
+  command += " > stdout.txt 2> stderr.txt";
   const int status = std::system(command.c_str());
   RunResult result;
   result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = read_file(dir / "stdout.txt");
-  result.err = read_file(dir / "stderr.txt");
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("log_", 0) == 0 && entry.path().extension() == ".txt") result.log += read_file(entry.path());
-  }
+  result.out = read_file(cwd / "stdout.txt");
+  result.err = read_file(cwd / "stderr.txt");
+  for (const auto& log : log_files(log_dir.empty() ? cwd : log_dir)) result.log += read_file(log);
   return result;
 }
 
-std::string read_package_part(const std::filesystem::path& package, const std::string& part) {
-  int error = 0;
-  zip_t* archive = zip_open(package.string().c_str(), ZIP_RDONLY, &error);
-  if (archive == nullptr) return "";
-  std::string content;
-  zip_stat_t stat;
-  if (zip_stat(archive, part.c_str(), 0, &stat) == 0) {
-    if (zip_file_t* file = zip_fopen(archive, part.c_str(), 0)) {
-      content.resize(stat.size);
-      const auto read = zip_fread(file, content.data(), stat.size);
-      content.resize(read < 0 ? 0 : static_cast<std::size_t>(read));
-      zip_fclose(file);
-    }
+std::vector<std::filesystem::path> log_files(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> logs;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("log_", 0) == 0 && entry.path().extension() == ".txt") logs.push_back(entry.path());
   }
-  zip_close(archive);
-  return content;
+  return logs;
 }
 
 std::unique_ptr<workbook::Workbook> open_plan_out(const std::filesystem::path& dir) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/plan_fixtures.h"
+#include "support/raw_package.h"
 #include "support/temp_dir.h"
 #include "workbook/workbook.h"
 
@@ -43,6 +44,10 @@ int brief_channel_row(int n);
 // Sets the brief's ISO weeks and their GRP budgets (replacing the standard 23 to 27).
 void set_brief_weeks(Campaign& campaign, const std::vector<std::pair<int, double>>& weeks);
 
+// channel2's blank plan preselects a spot on every one of its 90 show days, one of them
+// marked unavailable: no plan can keep them all, and CBC finds none.
+void make_channel2_fail(Campaign& campaign);
+
 void write_campaign(const Campaign& campaign, const std::filesystem::path& dir);
 
 struct RunResult {
@@ -54,11 +59,17 @@ struct RunResult {
   std::vector<std::string> log_lines() const;
 };
 
+// Copies the four input files of the example folder examples/demo into dir.
+void copy_demo_folder(const std::filesystem::path& dir);
+
 // Runs the built binary in dir with no arguments.
 RunResult run_spotplan(const std::filesystem::path& dir);
-
-// One part of a zip package, "" when absent.
-std::string read_package_part(const std::filesystem::path& package, const std::string& part);
+// Runs it started in `cwd` with the arguments; the log is the one of log_dir (cwd when empty).
+// Standard output and the error stream are caught in files of cwd.
+RunResult run_spotplan_in(const std::filesystem::path& cwd, const std::vector<std::string>& arguments,
+                          const std::filesystem::path& log_dir = {});
+// The log files (log_*.txt) of a folder.
+std::vector<std::filesystem::path> log_files(const std::filesystem::path& dir);
 
 // Opens dir/plan_out.xlsx (cached values); fails the test when it cannot.
 std::unique_ptr<workbook::Workbook> open_plan_out(const std::filesystem::path& dir);

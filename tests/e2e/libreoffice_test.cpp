@@ -1,12 +1,18 @@
 // A real spreadsheet application opens the planned demo: LibreOffice Calc converts
 // plan_out.xlsx to CSV, and the labels stand in the day cells with the formulas' counts
-// recalculated from them.
+// recalculated from them; and plan_report.xlsx converts sheet by sheet, charts included.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <regex>
 #include <set>
 
 #include "e2e_campaign.h"
+#include "inputs/text.h"
+#include "support/raw_package.h"
 
 namespace spotplan::testing {
 namespace {
@@ -54,15 +60,20 @@ std::string at(const Table& table, std::size_t row, std::size_t col) {
 
 bool soffice_available() { return std::system("command -v soffice > /dev/null 2>&1") == 0; }
 
-// Converts every sheet of the workbook to dir/csv/<stem>-<sheet>.csv.
-int convert_to_csv(const std::filesystem::path& dir, const std::string& workbook) {
+// Converts the workbook with LibreOffice's filter into dir/<outdir>; what soffice says goes
+// to dir/soffice.txt.
+int convert(const std::filesystem::path& dir, const std::string& workbook, const std::string& filter,
+            const std::string& outdir) {
   const std::string command = "cd '" + dir.string() + "' && HOME='" + dir.string() +
                               "' soffice -env:UserInstallation=file://" + (dir / "lo-profile").string() +
-                              " --headless --norestore --convert-to "
-                              "'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1' "
-                              "--outdir csv '" +
+                              " --headless --norestore --convert-to '" + filter + "' --outdir " + outdir + " '" +
                               workbook + "' > soffice.txt 2>&1";
   return std::system(command.c_str());
+}
+
+// Converts every sheet of the workbook to dir/csv/<stem>-<sheet>.csv, values unformatted.
+int convert_to_csv(const std::filesystem::path& dir, const std::string& workbook) {
+  return convert(dir, workbook, "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1", "csv");
 }
 
 constexpr std::size_t day_index = 9;  // column J
@@ -104,10 +115,7 @@ int total_of(const Table& table) {
 TEST(LibreOffice, OpensThePlannedDemoWithLabelsAndRecalculatedCounts) {
   if (!soffice_available()) GTEST_SKIP() << "soffice is not installed (scripts/setup installs it)";
   TempDir dir;
-  const std::filesystem::path demo = std::filesystem::path(SPOTPLAN_SOURCE_DIR) / "examples" / "demo";
-  for (const char* file : {"config.json", "brief.xlsx", "buying_conditions.xlsx", "plan.xlsx"}) {
-    std::filesystem::copy_file(demo / file, dir / file);
-  }
+  copy_demo_folder(dir.path());
   const RunResult run = run_spotplan(dir.path());
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
   EXPECT_EQ(run.out_lines(), (std::vector<std::string>{"novaone        \tSuccess", "novatwo        \tSuccess",
@@ -134,6 +142,71 @@ TEST(LibreOffice, OpensThePlannedDemoWithLabelsAndRecalculatedCounts) {
   EXPECT_EQ(at(summary, 3, 1), std::to_string(nova_check.labels));
   EXPECT_EQ(at(summary, 4, 1), std::to_string(city_check.labels));
   EXPECT_EQ(at(summary, 5, 1), std::to_string(nova_check.labels + city_check.labels));
+}
+
+// The report opens in LibreOffice as it is: every sheet converts, its numbers read as the
+// file holds them, and every chart comes through with the ranges it was given.
+TEST(LibreOffice, OpensEverySheetAndChartOfTheDemoReport) {
+  if (!soffice_available()) GTEST_SKIP() << "soffice is not installed (scripts/setup installs it)";
+  TempDir dir;
+  copy_demo_folder(dir.path());
+  const RunResult run = run_spotplan(dir.path());
+  ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+  auto opened = workbook::open_workbook(dir / "plan_report.xlsx", workbook::Mode::cached_values);
+  ASSERT_TRUE(opened) << opened.error;
+  workbook::Workbook& report = *opened.workbook;
+
+  ASSERT_EQ(convert_to_csv(dir.path(), "plan_report.xlsx"), 0) << read_file(dir / "soffice.txt");
+  for (const std::string& sheet : report.sheet_names()) {
+    const Table table = parse_csv(read_file(dir / "csv" / ("plan_report-" + sheet + ".csv")));
+    ASSERT_FALSE(table.empty()) << sheet << ": " << read_file(dir / "soffice.txt");
+    const workbook::Sheet& ours = *report.sheet_by_name(sheet);
+    EXPECT_EQ(at(table, 0, 0), std::get<std::string>(ours.cell(1, 1))) << sheet;
+    // Every cell that we read as a number, LibreOffice reads as the same number.
+    for (int row = 3; row <= ours.last_row(); ++row) {
+      for (int col = 1; col <= 40; ++col) {
+        const Value v = ours.cell(row, col);
+        if (!std::holds_alternative<double>(v) && !std::holds_alternative<std::int64_t>(v)) continue;
+        const std::string theirs = at(table, static_cast<std::size_t>(row - 1), static_cast<std::size_t>(col - 1));
+        // A share keeps its percent sign in the export: 16.47% for 0.1647.
+        const bool percent = !theirs.empty() && theirs.back() == '%';
+        const double read = theirs.empty() ? std::nan("") : std::stod(theirs) / (percent ? 100.0 : 1.0);
+        EXPECT_NEAR(read, number_of(v), 1e-9 * (1 + std::fabs(number_of(v)))) << sheet << " " << cell_name(row, col);
+      }
+    }
+  }
+
+  ASSERT_EQ(convert(dir.path(), "plan_report.xlsx", "ods", "ods"), 0) << read_file(dir / "soffice.txt");
+  const std::filesystem::path ods = dir / "ods" / "plan_report.ods";
+  std::vector<std::string> charts;
+  for (const std::string& part : package_part_names(ods)) {
+    if (!std::regex_match(part, std::regex(R"(Object \d+/content\.xml)"))) continue;
+    const std::string xml = read_package_part(ods, part);
+    if (xml.find("<chart:chart ") != std::string::npos) charts.push_back(xml);
+  }
+  const workbook::Sheet& weeks = *report.sheet_by_name("Weeks");
+  const std::vector<std::string> channels = {"novaone", "novatwo", "citylinktv"};
+  ASSERT_EQ(charts.size(), 1 + channels.size()) << read_file(dir / "soffice.txt");
+  const auto chart_titled = [&](const std::string& title) {
+    const auto found = std::find_if(charts.begin(), charts.end(), [&](const std::string& xml) {
+      return xml.find("<text:p>" + title + "</text:p>") != std::string::npos;
+    });
+    return found == charts.end() ? std::string() : *found;
+  };
+  EXPECT_NE(chart_titled("Spend per channel (EUR)").find("Channels.A3:Channels.A5"), std::string::npos);
+  for (const std::string& tv : channels) {
+    int first = 0, last = 0;
+    for (int row = 3; row <= weeks.last_row(); ++row) {
+      if (weeks.cell(row, 1) != Value{tv}) continue;
+      first = first == 0 ? row : first;
+      last = row;
+    }
+    const std::string xml = chart_titled("Weekly share of " + tv);
+    for (const char col : {'B', 'G', 'H'}) {
+      const std::string range = fmt::format("Weeks.{0}{1}:Weeks.{0}{2}", col, first, last);
+      EXPECT_NE(xml.find("cell-range-address=\"" + range + "\""), std::string::npos) << tv << " " << range;
+    }
+  }
 }
 
 }  // namespace

@@ -127,12 +127,12 @@ TEST_P(PlanMessageTest, ReachesTheUserAsItShould) {
 INSTANTIATE_TEST_SUITE_P(Cases, PlanMessageTest, ::testing::ValuesIn(message_cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Layout keys that a run needs at the point of use end it with a message naming the key.
+// Layout keys that a run needs end it with a message naming the key while the plans are
+// read, before the copy and before anything is solved, the writer's col_plan_start too.
 struct MissingKeyCase {
   const char* name;
   const char* layout;
   const char* key;
-  bool plan_out_is_copy;  // the writer's key: the run ends after the copy, before the save
 };
 
 void PrintTo(const MissingKeyCase& c, std::ostream* os) { *os << c.name; }
@@ -148,18 +148,14 @@ TEST_P(MissingLayoutKeyTest, EndsTheRunNamingTheKey) {
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_NE(run.err.find(GetParam().key), std::string::npos) << run.err;
   EXPECT_NE(run.log.find(GetParam().key), std::string::npos) << run.log;
-  if (GetParam().plan_out_is_copy) {
-    ASSERT_TRUE(std::filesystem::exists(dir / "plan_out.xlsx"));
-    EXPECT_EQ(read_file(dir / "plan_out.xlsx"), read_file(dir / "plan.xlsx"));
-  } else {
-    EXPECT_FALSE(std::filesystem::exists(dir / "plan_out.xlsx"));
-  }
+  EXPECT_EQ(run.out.find("\tSuccess"), std::string::npos) << run.out;
+  EXPECT_FALSE(std::filesystem::exists(dir / "plan_out.xlsx"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MissingLayoutKeyTest,
-                         ::testing::Values(MissingKeyCase{"ShowColumn", "header_plan", "col_show", false},
-                                           MissingKeyCase{"TimeColumn", "shared_plan", "col_time_int", false},
-                                           MissingKeyCase{"PlanStart", "header_plan", "col_plan_start", true}),
+                         ::testing::Values(MissingKeyCase{"ShowColumn", "header_plan", "col_show"},
+                                           MissingKeyCase{"TimeColumn", "shared_plan", "col_time_int"},
+                                           MissingKeyCase{"PlanStart", "header_plan", "col_plan_start"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -159,12 +159,7 @@ TEST_F(PlanRunTest, LogLinesComeInTheOrderOfTheRun) {
 }
 
 TEST_F(PlanRunTest, FailedChannelIsWrittenAndTheClosingWarningFollowsTheSave) {
-  // channel2's blank plan preselects a spot on every one of its 90 show days, one of them
-  // marked unavailable: no plan can keep them all, and CBC finds none.
-  for (const int row : shared_channel2_rows) {
-    for (int j = 0; j < campaign_days; ++j) campaign_.shared.cells.set(row, first_day_col + j, j % 2 ? "A" : "B");
-  }
-  campaign_.shared.fill(7, first_day_col + 9, avoided_fill);
+  make_channel2_fail(campaign_);
   write_and_run();
   ASSERT_EQ(result_.exit_status, 0) << result_.out << result_.err;
   const auto out = result_.out_lines();

@@ -1,9 +1,11 @@
-// The live progress line: drawn and erased on a terminal, absent everywhere else.
+// What only a terminal shows: the live progress line, drawn and erased, and the results
+// table at the end of the run.
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "e2e_campaign.h"
@@ -77,6 +79,45 @@ TEST(ProgressLine, NothingOfItWithoutATerminal) {
   EXPECT_FALSE(run.log.empty());
   EXPECT_EQ(run.log.find("(1/3)"), std::string::npos);
   EXPECT_EQ(run.log.find('\x1b'), std::string::npos);
+}
+
+TEST(ResultsTableOnATerminal, FollowsTheStatusLinesAndTheClosingWarning) {
+  TempDir dir;
+  Campaign campaign = standard_campaign();
+  make_channel2_fail(campaign);
+  write_campaign(campaign, dir.path());
+  const TerminalRun run = run_on_terminal(dir.path());
+  ASSERT_EQ(run.exit_status, 0) << run.screen;
+
+  // The table and the file lines, as the log file ends with them after the closing warning.
+  std::string log;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    if (entry.path().filename().string().rfind("log_", 0) == 0) log = read_file(entry.path());
+  }
+  const std::string last_hint =
+      "6) check if budgets per ISO week are too tight, this can be problematic when budgets "
+      "are low; \n";
+  const auto hint_in_log = log.find(last_hint);
+  ASSERT_NE(hint_in_log, std::string::npos) << log;
+  std::string table = log.substr(hint_in_log + last_hint.size());
+  ASSERT_NE(table.find("\nChannel "), std::string::npos) << table;
+  ASSERT_NE(table.find("channel2 "), std::string::npos) << table;
+  ASSERT_NE(table.find("Report:  "), std::string::npos) << table;
+
+  // On the terminal the same lines, each ended by the terminal's CR LF, right after the
+  // status lines and the closing warning.
+  std::string on_screen;
+  for (std::size_t at = 0, end; (end = table.find('\n', at)) != std::string::npos; at = end + 1) {
+    on_screen += table.substr(at, end - at) + "\r\n";
+  }
+  const auto status = run.screen.find("channel3       \tSuccess");
+  const auto warning = run.screen.find("Warning: Some of TVs were not solved");
+  const auto hint = run.screen.find(last_hint.substr(0, last_hint.size() - 1) + "\r\n");
+  ASSERT_NE(status, std::string::npos) << run.screen;
+  ASSERT_NE(warning, std::string::npos) << run.screen;
+  ASSERT_NE(hint, std::string::npos) << run.screen;
+  EXPECT_LT(status, warning);
+  EXPECT_EQ(run.screen.substr(hint + last_hint.size() + 1), on_screen);
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ TEST_F(XlsxReadTest, BriefFromAWorkbookEqualsTheSameCellsInMemory) {
   EXPECT_DOUBLE_EQ(from_file.week_budgets_share.at(20), 0.5);
 }
 
-TEST_F(XlsxReadTest, BriefErrorNamesTheWorkbookCell) {
+// The workbook has a second sheet, so the messages say which one was read.
+TEST_F(XlsxReadTest, BriefErrorNamesTheWorkbookSheetAndCell) {
   SheetCells cells = brief_cells();
   cells.set(brief_rows().first_channel, brief_col("tv_info_cpp_selling_eur_col"), "12,5");
   auto wb = open("brief.xlsx", cells);
@@ -75,7 +76,7 @@ TEST_F(XlsxReadTest, BriefErrorNamesTheWorkbookCell) {
   EXPECT_TRUE(ws.file_name().ends_with("brief.xlsx")) << ws.file_name();
   EXPECT_EQ(
       error_message(log_, [&] { extract_brief(ws, brief_layout()); }),
-      ws.file_name() + R"( cell C13: expected a number for cpp_selling_eur of tv channel1, found the text "12,5")");
+      R"(brief.xlsx sheet "Input" cell C13: expected a number for cpp_selling_eur of tv channel1, found the text "12,5")");
 }
 
 TEST_F(XlsxReadTest, MissingMarkerSearchEndsAtTheLastUsedRow) {
@@ -85,7 +86,7 @@ TEST_F(XlsxReadTest, MissingMarkerSearchEndsAtTheLastUsedRow) {
   ASSERT_TRUE(wb);
   const workbook::Sheet& ws = wb->active_sheet();
   EXPECT_EQ(error_message(log_, [&] { extract_brief(ws, brief_layout()); }),
-            ws.file_name() + R"(: no cell equal to "Total" in column B from row 13 down)");
+            R"(brief.xlsx sheet "Input": no cell equal to "Total" in column B from row 13 down)");
 }
 
 TEST_F(XlsxReadTest, BuyingConditionsFromAWorkbook) {
@@ -103,7 +104,7 @@ TEST_F(XlsxReadTest, BuyingConditionsFromAWorkbook) {
   EXPECT_EQ(buying_number(c.pt_prices.at("groupa"), "PT price", "groupa", amount_range).value, 150);
   EXPECT_EQ(buying_number(c.scoefs.at("groupa"), "seasonal coefficient", "groupa", factor_range).value, 1.03);
   EXPECT_EQ(c.scoefs.at("groupa").row, 6);
-  EXPECT_EQ(c.npt_prices.at("groupa").file_name, ws.file_name());
+  EXPECT_EQ(c.npt_prices.at("groupa").place, R"(buying_conditions.xlsx sheet "Input")");
 }
 
 TEST_F(XlsxReadTest, BuyingLabelWithTrailingBlankInAWorkbook) {
@@ -112,8 +113,9 @@ TEST_F(XlsxReadTest, BuyingLabelWithTrailingBlankInAWorkbook) {
   auto wb = open("buying_conditions.xlsx", cells);
   ASSERT_TRUE(wb);
   const Json conf = config_with_groups(Json{{"groupa", {"channel1"}}});
-  EXPECT_EQ(error_message(log_, [&] { extract_buying_conditions(wb->active_sheet(), conf, 5); }),
-            "In buying conditions cells A1, A2 and A3 must have values TV, NPT and PT");
+  EXPECT_EQ(
+      error_message(log_, [&] { extract_buying_conditions(wb->active_sheet(), conf, 5); }),
+      R"(In buying conditions cells A1, A2 and A3 must have values TV, NPT and PT (buying_conditions.xlsx sheet "Input"))");
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST_F(BuyingTest, ReadsEveryGroupUnderItsKey) {
   EXPECT_EQ(npt.value, Value{80.5});
   EXPECT_EQ(npt.row, 2);
   EXPECT_EQ(npt.col, 3);
-  EXPECT_EQ(npt.file_name, file);
+  EXPECT_EQ(npt.place, file);
   EXPECT_EQ(c.pt_prices.at("groupa").value, Value{150.0});
   EXPECT_EQ(c.pt_prices.at("groupa").row, 3);
   const BuyingValue& scoef = c.scoefs.at("groupa");

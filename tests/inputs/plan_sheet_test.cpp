@@ -36,6 +36,23 @@ TEST(GetConfSheet, FindsSheetThroughNormalisedNamesAndTakesTheEarlierOfTwo) {
   EXPECT_EQ(run.log, "");
 }
 
+TEST(GetConfSheet, MappingKeysMayBeWrittenAsTheWorkbooksWriteTheNames) {
+  MemoryWorkbook wb;
+  MemorySheet& sheet = wb.add_sheet("Sunrise Plan");
+  const Json conf = Json::parse(R"({
+    "tv_sheet_mappings": {"Sunrise TV": "Sunrise Plan"},
+    "sheet_plan_mappings": {"SUNRISE-PLAN": "sunrise_layout"},
+    "sunrise_layout": {"col_tv": 1}
+  })");
+  std::optional<ConfSheet> found;
+  const auto run = capture_run([&] { found = get_conf_sheet("sunrisetv", conf, wb); });
+  ASSERT_FALSE(run.aborted);
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->sheet, &sheet);
+  EXPECT_EQ(found->layout, &conf["sunrise_layout"]);
+  EXPECT_EQ(run.out, "");
+}
+
 struct SkipCase {
   const char* tv;
   const char* warning;

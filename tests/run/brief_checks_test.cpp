@@ -72,8 +72,7 @@ TEST_F(DriverStepsTest, BriefChecks) {
       {"no channels", [](BriefInfo& b) { b.tvs_info.clear(); }, mandatory},
       {"28 March to 3 April", [](BriefInfo& b) { b.end_date = sys_days{2024y / 4 / 3}; }, same_month},
       {"same month of another year", [](BriefInfo& b) { b.end_date = sys_days{2025y / 3 / 31}; }, same_month},
-      {"end before start",
-       [](BriefInfo& b) { b.end_date = sys_days{2024y / 3 / 27}; },
+      {"end before start", [](BriefInfo& b) { b.end_date = sys_days{2024y / 3 / 27}; },
        "Error: End date of campaign must not be before its start date.\n"},
   };
   for (const auto& c : cases) {
@@ -94,9 +93,10 @@ BuyingConditions conditions_of(const std::string& group, double npt, double pt, 
   return c;
 }
 
-TEST_F(DriverStepsTest, ChannelTakesTheFirstGroupThatListsIt) {
+// The arrays may write a channel as its key or as the brief writes its name.
+TEST_F(DriverStepsTest, ChannelTakesTheFirstGroupThatListsItInAnySpelling) {
   BriefInfo brief = valid_brief();
-  const Json groups = Json::parse(R"({"zeta": ["tva"], "alpha": ["tva", "tvb"]})");
+  const Json groups = Json::parse(R"({"zeta": ["TV-A"], "alpha": ["tva", "TV b"]})");
   BuyingConditions c = conditions_of("zeta", 10, 20, 1.5);
   c.npt_prices["alpha"] = {Value{1.0}, 2, 3, "buying_conditions.xlsx"};
   c.pt_prices["alpha"] = {Value{2.0}, 3, 3, "buying_conditions.xlsx"};

@@ -1,5 +1,6 @@
-// The planner's documents against the program and the example folder: every config.json key
-// that docs/configuration.md lists in a key table is one the program reads, and
+// The planner's documents against the program and the example folder: the config.json keys
+// that docs/configuration.md lists in its key tables are the program's list of known members,
+// which are the keys its readers read, and
 // examples/demo/config.json uses only documented keys, in the documented name forms; the
 // warnings and errors that the documents quote are ones the program writes, the pictures of
 // cells show the example workbooks, and the links lead somewhere.
@@ -20,10 +21,12 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "inputs/config_members.h"
 #include "inputs/text.h"
 #include "run/brief_checks.h"
 #include "workbook/workbook.h"
@@ -128,20 +131,24 @@ DocumentedKeys documented_keys() {
   return all;
 }
 
-// Every string literal of the program's sources that could be a config.json key.
-std::set<std::string> literals_in_sources() {
-  static const std::regex literal("\"([a-z0-9_]+)\"");
-  std::set<std::string> literals;
+// The config.json keys that the program's readers ask for: the key literals handed to the
+// accessors of config.json (require_int(b, "key", ...), layout_column(m_conf, "key", tv), and
+// the brief layout's row("key"), col("key"), text("key")), outside the known-member list.
+std::set<std::string> keys_read_by_the_sources() {
+  static const std::regex accessor(
+      R"re(\b(?:require_\w+|layout_\w+|required_layout_column|row|col|text)\(\s*(?:[\w*.>-]+\s*,\s*)?"([a-z0-9_]+)")re");
+  std::set<std::string> keys;
   for (const auto& entry : fs::recursive_directory_iterator(source_dir / "src")) {
     const auto extension = entry.path().extension();
     if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
+    if (entry.path().filename() == "config_members.cpp") continue;
     const std::string text = read_text(entry.path());
-    for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
-      literals.insert((*it)[1].str());
-    }
+    for (std::sregex_iterator it(text.begin(), text.end(), accessor), end; it != end; ++it) keys.insert((*it)[1].str());
   }
-  return literals;
+  return keys;
 }
+
+std::set<std::string> set_of(std::span<const std::string_view> names) { return {names.begin(), names.end()}; }
 
 Json example_config() { return Json::parse(read_text(source_dir / "examples" / "demo" / "config.json")); }
 
@@ -209,16 +216,20 @@ TEST_F(DocsKeysTest, KeyTablesAreWellFormedAndEverySectionIsDocumented) {
   EXPECT_EQ(documented().keys(brief_section).size(), 41u) << "the brief layout has 41 members";
 }
 
-TEST_F(DocsKeysTest, EveryDocumentedKeyIsReadByTheProgramAndEveryIgnoredOneIsNot) {
-  const std::set<std::string> literals = literals_in_sources();
-  for (const std::string& section : {top_level, brief_section, plan_layout}) {
-    for (const std::string& key : documented().keys(section)) {
-      EXPECT_TRUE(literals.contains(key)) << section << " `" << key << "` is documented but no source file reads it";
-    }
-  }
-  for (const std::string& key : documented().keys(ignored_plan_layout)) {
-    EXPECT_FALSE(literals.contains(key)) << "`" << key << "` is documented as ignored but a source file names it";
-  }
+// The members that the warnings about unused members know are the documented ones.
+TEST_F(DocsKeysTest, DocumentedMembersAreTheKnownMembers) {
+  EXPECT_EQ(documented().keys(top_level), set_of(top_level_members));
+  EXPECT_EQ(documented().keys(brief_section), set_of(brief_members));
+  EXPECT_EQ(documented().keys(plan_layout), set_of(plan_layout_members));
+  EXPECT_EQ(documented().keys(ignored_plan_layout), set_of(ignored_plan_layout_members));
+}
+
+// So that no member is warned about that a reader reads, and none is listed that none reads.
+TEST_F(DocsKeysTest, TheReadersReadEveryKnownMemberAndNoOther) {
+  std::set<std::string> known = set_of(top_level_members);
+  known.merge(set_of(brief_members));
+  known.merge(set_of(plan_layout_members));
+  EXPECT_EQ(keys_read_by_the_sources(), known);
 }
 
 TEST_F(DocsKeysTest, ExampleConfigUsesOnlyDocumentedKeys) {
@@ -445,9 +456,7 @@ TEST_F(DocsKeysTest, EveryQuotedWarningAndErrorIsOneTheProgramWrites) {
       SCOPED_TRACE(std::string(name) + ": " + message);
       ++quoted;
       // An ellipsis stands for text that the document leaves out.
-      for (auto at = message.find("…"); at != std::string::npos; at = message.find("…")) {
-        message.replace(at, std::string("…").size(), "x");
-      }
+      message = std::regex_replace(message, std::regex("…"), "x");
       const bool written = std::any_of(patterns.begin(), patterns.end(),
                                        [&](const std::regex& p) { return std::regex_match(message, p); });
       EXPECT_TRUE(written) << "no message of the sources reads like this";

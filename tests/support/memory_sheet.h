@@ -29,14 +29,26 @@ class MemorySheet : public workbook::Sheet {
     fills_[{row, col}] = std::move(argb);
     return *this;
   }
+  // Marks the cell as a formula cell; its value stands for the cached result.
+  MemorySheet& formula(int row, int col) {
+    formulas_.insert({row, col});
+    return *this;
+  }
+  // A sheet of a workbook with this many sheets (a lone sheet by default).
+  MemorySheet& in_workbook_of(std::size_t sheets) {
+    workbook_sheets_ = sheets;
+    return *this;
+  }
 
   const std::string& name() const override { return name_; }
   const std::string& file_name() const override { return file_; }
+  std::size_t workbook_sheet_count() const override { return workbook_sheets_; }
   Value cell(int row, int col) const override {
     auto it = cells_.find({row, col});
     return it == cells_.end() ? Value{} : it->second;
   }
   bool row_hidden(int row) const override { return hidden_.count(row) != 0; }
+  bool has_formula(int row, int col) const override { return formulas_.count({row, col}) != 0; }
   std::string fill_argb(int row, int col) const override {
     auto it = fills_.find({row, col});
     return it == fills_.end() ? "00000000" : it->second;
@@ -48,6 +60,7 @@ class MemorySheet : public workbook::Sheet {
     } else {
       set(row, col, std::string(text));
     }
+    formulas_.erase({row, col});
   }
 
  private:
@@ -56,6 +69,8 @@ class MemorySheet : public workbook::Sheet {
   std::map<std::pair<int, int>, Value> cells_;
   std::set<int> hidden_;
   std::map<std::pair<int, int>, std::string> fills_;
+  std::set<std::pair<int, int>> formulas_;
+  std::size_t workbook_sheets_ = 1;
   int last_row_ = 0;
 };
 

@@ -14,7 +14,11 @@ class MemoryWorkbook : public workbook::Workbook {
  public:
   explicit MemoryWorkbook(std::string file = "plan.xlsx") : file_(std::move(file)) {}
 
-  MemorySheet& add_sheet(const std::string& name) { return sheets_.emplace_back(name, file_); }
+  MemorySheet& add_sheet(const std::string& name) {
+    MemorySheet& added = sheets_.emplace_back(name, file_);
+    for (auto& sheet : sheets_) sheet.in_workbook_of(sheets_.size());
+    return added;
+  }
 
   const std::string& file_name() const override { return file_; }
   std::size_t sheet_count() const override { return sheets_.size(); }

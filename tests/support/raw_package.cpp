@@ -110,4 +110,35 @@ RawPackage RawWorkbook::package() const {
 
 std::string sheet_data(const std::string& rows) { return "<sheetData>" + rows + "</sheetData>"; }
 
+std::string read_package_part(const std::filesystem::path& package, const std::string& part) {
+  int error = 0;
+  zip_t* archive = zip_open(package.string().c_str(), ZIP_RDONLY, &error);
+  if (archive == nullptr) return "";
+  std::string content;
+  zip_stat_t stat;
+  if (zip_stat(archive, part.c_str(), 0, &stat) == 0) {
+    if (zip_file_t* file = zip_fopen(archive, part.c_str(), 0)) {
+      content.resize(stat.size);
+      const auto read = zip_fread(file, content.data(), stat.size);
+      content.resize(read < 0 ? 0 : static_cast<std::size_t>(read));
+      zip_fclose(file);
+    }
+  }
+  zip_close(archive);
+  return content;
+}
+
+std::vector<std::string> package_part_names(const std::filesystem::path& package) {
+  int error = 0;
+  zip_t* archive = zip_open(package.string().c_str(), ZIP_RDONLY, &error);
+  if (archive == nullptr) return {};
+  std::vector<std::string> names;
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    if (const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0)) names.emplace_back(name);
+  }
+  zip_close(archive);
+  return names;
+}
+
 }  // namespace spotplan::testing

@@ -44,4 +44,9 @@ struct RawWorkbook {
 // Wraps rows in <sheetData>.
 std::string sheet_data(const std::string& rows);
 
+// One part of a zip package, "" when absent.
+std::string read_package_part(const std::filesystem::path& package, const std::string& part);
+// The names of a package's parts, in the order of its central directory.
+std::vector<std::string> package_part_names(const std::filesystem::path& package);
+
 }  // namespace spotplan::testing

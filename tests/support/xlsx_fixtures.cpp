@@ -79,7 +79,10 @@ Value SheetCells::at(int row, int col) const {
 
 MemorySheet SheetCells::to_memory(std::string file_name, std::string sheet_name) const {
   MemorySheet sheet(std::move(sheet_name), std::move(file_name));
-  for (const auto& [place, cell] : cells_) sheet.set(place.first, place.second, value_of(cell));
+  for (const auto& [place, cell] : cells_) {
+    sheet.set(place.first, place.second, value_of(cell));
+    if (std::holds_alternative<FormulaCell>(cell)) sheet.formula(place.first, place.second);
+  }
   return sheet;
 }
 

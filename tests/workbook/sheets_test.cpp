@@ -29,6 +29,7 @@ TEST(Sheets, NamesOrderActiveSheetAndHiddenRowsFromLibxlsxwriter) {
   EXPECT_EQ(wb->sheet_count(), 3u);
   EXPECT_EQ(wb->active_sheet().name(), "Plan TF1");
   EXPECT_EQ(wb->active_sheet().file_name(), "plan.xlsx");
+  EXPECT_EQ(wb->active_sheet().workbook_sheet_count(), 3u);
   ASSERT_NE(wb->sheet_by_name("Brief"), nullptr);
   EXPECT_TRUE(is_text_equal(wb->sheet_by_name("Brief")->cell(1, 1), "first"));
   EXPECT_EQ(wb->sheet_by_name("brief"), nullptr) << "names match exactly";

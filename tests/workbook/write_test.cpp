@@ -201,6 +201,28 @@ RawPackage formula_package() {
   return package;
 }
 
+TEST(Write, FormulaCellsAreKnownInBothModesUntilALabelReplacesThem) {
+  TempDir folder;
+  formula_package().write(folder / "f.xlsx");
+  for (const Mode mode : {Mode::cached_values, Mode::keep_formulas}) {
+    const auto wb = open_ok(folder / "f.xlsx", mode);
+    ASSERT_TRUE(wb);
+    const workbook::Sheet& sheet = wb->sheet_at(0);
+    EXPECT_TRUE(sheet.has_formula(1, 2)) << "shared formula master";
+    EXPECT_TRUE(sheet.has_formula(3, 2)) << "shared formula member, an <f> without text";
+    EXPECT_TRUE(sheet.has_formula(1, 3)) << "plain formula";
+    EXPECT_FALSE(sheet.has_formula(1, 1)) << "a value";
+    EXPECT_FALSE(sheet.has_formula(2, 3)) << "no cell";
+  }
+  const auto wb = open_ok(folder / "f.xlsx", Mode::keep_formulas);
+  ASSERT_TRUE(wb);
+  wb->sheet_at(0).set_text(1, 3, "label");
+  wb->sheet_at(0).set_text(2, 2, "");
+  EXPECT_FALSE(wb->sheet_at(0).has_formula(1, 3));
+  EXPECT_FALSE(wb->sheet_at(0).has_formula(2, 2));
+  EXPECT_TRUE(wb->sheet_at(0).has_formula(3, 2));
+}
+
 TEST(Write, OverwritingASharedFormulaMasterGivesTheOthersTheirOwnFormulas) {
   TempDir folder;
   formula_package().write(folder / "f.xlsx");

@@ -1,0 +1,184 @@
+// The sheet of channels: one row per channel handed to the solver, its figures against
+// the brief's, and a total row of formulas.
+#include <fmt/format.h>
+
+#include <functional>
+#include <optional>
+
+#include "inputs/text.h"
+#include "report/report_book.h"
+#include "report/report_workbook.h"
+
+namespace spotplan::report_book {
+namespace {
+
+// A column's cell for one channel.
+using FigureOf = std::function<Cell(const PlanFigures&)>;
+
+// How the total row sums a column up: not at all, by SUM, or as the ratio of two summed
+// columns, named by their headers.
+struct Total {
+  enum class Way { none, sum, ratio } way = Way::none;
+  std::string numerator;
+  std::string denominator;
+};
+
+struct Column {
+  std::string header;
+  Kind kind;
+  double width;
+  FigureOf value;
+  Total total;
+};
+
+Cell number(double value) { return value; }
+Cell maybe(std::optional<double> value) { return value ? Cell(*value) : Cell(); }
+
+const Total sum{Total::Way::sum, {}, {}};
+Total ratio(std::string numerator, std::string denominator) {
+  return {Total::Way::ratio, std::move(numerator), std::move(denominator)};
+}
+
+// The columns in their order; the spots' airings follow the airings in all.
+std::vector<Column> channel_columns(const BriefInfo& brief) {
+  std::vector<Column> columns = {
+      {"Channel", Kind::text, 16, [](const PlanFigures& f) { return Cell(f.tv); }, {}},
+      {"Status", Kind::text, 15, [](const PlanFigures& f) { return Cell(f.status_name); }, {}},
+      {"Airings", Kind::count, 9, [](const PlanFigures& f) { return number(f.airings); }, sum},
+  };
+  for (std::size_t k = 0; k < brief.spots_info.size(); ++k) {
+    columns.push_back({"Airings " + brief.spots_info[k].lab, Kind::count, 9,
+                       [k](const PlanFigures& f) { return number(f.spot_airings[k]); }, sum});
+  }
+  const std::vector<Column> figures = {
+      {"GRPs", Kind::grps, 10, [](const PlanFigures& f) { return number(f.grps); }, sum},
+      {"PT GRPs", Kind::grps, 10, [](const PlanFigures& f) { return number(f.pt_grps); }, sum},
+      {"NPT GRPs", Kind::grps, 10, [](const PlanFigures& f) { return number(npt_grps(f)); }, sum},
+      {"TRPs", Kind::grps, 10, [](const PlanFigures& f) { return number(f.trps); }, sum},
+      {"PT TRPs", Kind::grps, 10, [](const PlanFigures& f) { return number(f.pt_trps); }, sum},
+      {"NPT TRPs", Kind::grps, 10, [](const PlanFigures& f) { return number(npt_trps(f)); }, sum},
+      {"PT share", Kind::share, 9, [](const PlanFigures& f) { return maybe(pt_share(f)); }, ratio("PT GRPs", "GRPs")},
+      {"PT share target", Kind::share, 9, [](const PlanFigures& f) { return number(f.pt_share_target); }, {}},
+      {"Affinity", Kind::ratio, 9, [](const PlanFigures& f) { return maybe(affinity(f)); }, ratio("TRPs", "GRPs")},
+      {"Affinity target", Kind::ratio, 9, [](const PlanFigures& f) { return number(f.target_aff); }, {}},
+      {"Affinity met", Kind::flag, 9, [](const PlanFigures& f) { return Cell(yes_no(affinity_met(f))); }, {}},
+      {"GRP target", Kind::grps, 10, [](const PlanFigures& f) { return maybe(f.target_grp); }, {}},
+      {"GRPs of target",
+       Kind::share,
+       9,
+       [](const PlanFigures& f) { return f.target_grp && *f.target_grp > 0.0 ? Cell(f.grps / *f.target_grp) : Cell(); },
+       {}},
+      {"GRP target met (95 %)",
+       Kind::text,
+       11,
+       [](const PlanFigures& f) {
+         const std::optional<bool> met = grp_target_met(f);
+         return met ? Cell(yes_no(*met)) : Cell();
+       },
+       {}},
+      {"Client budget", Kind::money, 13, [](const PlanFigures& f) { return number(f.client_budget); }, sum},
+      {"Selling floor (98 %)", Kind::money, 13, [](const PlanFigures& f) { return number(budget_low(f)); }, sum},
+      {"Selling ceiling (102 %)", Kind::money, 13, [](const PlanFigures& f) { return number(budget_high(f)); }, sum},
+      {"Selling value", Kind::money, 13, [](const PlanFigures& f) { return number(f.selling_value); }, sum},
+      {"Selling of budget", Kind::share, 9,
+       [](const PlanFigures& f) { return number(f.selling_value / f.client_budget); },
+       ratio("Selling value", "Client budget")},
+      {"In budget window", Kind::flag, 9, [](const PlanFigures& f) { return Cell(yes_no(in_budget_window(f))); }, {}},
+      {"Buying cost", Kind::money, 13, [](const PlanFigures& f) { return number(f.buying_cost); }, sum},
+      {"Margin", Kind::money, 13, [](const PlanFigures& f) { return number(margin(f)); }, sum},
+      {"Margin of selling", Kind::share, 9,
+       [](const PlanFigures& f) { return f.selling_value == 0.0 ? Cell() : Cell(margin(f) / f.selling_value); },
+       ratio("Margin", "Selling value")},
+  };
+  columns.insert(columns.end(), figures.begin(), figures.end());
+  return columns;
+}
+
+lxw_col_t column_of(const std::vector<Column>& columns, const std::string& header) {
+  for (std::size_t col = 0; col < columns.size(); ++col) {
+    if (columns[col].header == header) return static_cast<lxw_col_t>(col);
+  }
+  throw ReportError("no column " + header);
+}
+
+// The sums the total row shows, computed here too so that the file holds their values
+// for readers that do not calculate.
+double column_sum(const std::vector<Column>& columns, lxw_col_t col, const std::vector<PlanFigures>& channels) {
+  double total = 0.0;
+  for (const PlanFigures& f : channels) {
+    if (!f.has_plan) continue;
+    const Cell cell = columns[col].value(f);
+    if (const auto* value = std::get_if<double>(&cell)) total += *value;
+  }
+  return total;
+}
+
+void write_total_row(Book& book, lxw_worksheet* ws, const std::vector<Column>& columns, lxw_row_t row,
+                     const std::vector<PlanFigures>& channels) {
+  const lxw_row_t first = first_data_row;
+  const lxw_row_t last = row - 1;
+  write_cell(ws, row, 0, std::string("Total"), book.formats.totals[static_cast<int>(Kind::text)]);
+  for (std::size_t c = 1; c < columns.size(); ++c) {
+    const auto col = static_cast<lxw_col_t>(c);
+    const Column& column = columns[c];
+    lxw_format* format = book.formats.totals[static_cast<int>(column.kind)];
+    std::string formula;
+    double result = 0.0;
+    if (column.total.way == Total::Way::sum) {
+      formula = fmt::format("=SUM({}:{})", cell_ref(first, col), cell_ref(last, col));
+      result = column_sum(columns, col, channels);
+    } else if (column.total.way == Total::Way::ratio) {
+      const lxw_col_t num = column_of(columns, column.total.numerator);
+      const lxw_col_t den = column_of(columns, column.total.denominator);
+      const double denominator = column_sum(columns, den, channels);
+      if (denominator == 0.0) continue;
+      formula = fmt::format("={}/{}", cell_ref(row, num), cell_ref(row, den));
+      result = column_sum(columns, num, channels) / denominator;
+    } else {
+      check(worksheet_write_blank(ws, row, col, format), "cannot write " + cell_ref(row, col));
+      continue;
+    }
+    check(worksheet_write_formula_num(ws, row, col, formula.c_str(), format, result),
+          "cannot write " + cell_ref(row, col));
+  }
+}
+
+}  // namespace
+
+ChannelRows write_channels_sheet(Book& book, const BriefInfo& brief, const std::vector<PlanFigures>& channels) {
+  lxw_worksheet* ws = add_sheet(book, channels_sheet_name);
+  const std::vector<Column> columns = channel_columns(brief);
+  std::vector<std::string> headers;
+  for (const Column& column : columns) headers.push_back(column.header);
+  write_headings(book, ws, headers, 1);
+  check(worksheet_set_row(ws, header_row, 30, nullptr), "cannot set the header row's height");
+
+  std::size_t key_width = 8;
+  for (const PlanFigures& f : channels) key_width = std::max(key_width, character_count(f.tv) + 2);
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const double width = c == 0 ? static_cast<double>(key_width) : columns[c].width;
+    check(worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width, nullptr),
+          "cannot set a column's width");
+  }
+
+  lxw_row_t row = first_data_row;
+  for (const PlanFigures& f : channels) {
+    // A channel without a plan shows its name and status and no figures.
+    const std::size_t shown = f.has_plan ? columns.size() : 2;
+    for (std::size_t c = 0; c < shown; ++c) {
+      write_cell(ws, row, static_cast<lxw_col_t>(c), columns[c].value(f),
+                 book.formats.cells[static_cast<int>(columns[c].kind)]);
+    }
+    ++row;
+  }
+  ChannelRows rows;
+  rows.count = channels.size();
+  rows.last = row == first_data_row ? first_data_row : row - 1;
+  rows.buying_cost_col = column_of(columns, "Buying cost");
+  rows.selling_value_col = column_of(columns, "Selling value");
+  rows.client_budget_col = column_of(columns, "Client budget");
+  if (!channels.empty()) write_total_row(book, ws, columns, row, channels);
+  return rows;
+}
+
+}  // namespace spotplan::report_book

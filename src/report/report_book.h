@@ -1,0 +1,74 @@
+// What the sheets of the report workbook share while it is being written.
+#pragma once
+
+#include <xlsxwriter.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "inputs/records.h"
+#include "report/plan_figures.h"
+
+namespace spotplan::report_book {
+
+// How a cell's number is shown.
+enum class Kind { text, count, grps, money, share, ratio, flag };
+inline constexpr int kind_count = 7;
+
+struct Formats {
+  lxw_format* title = nullptr;
+  lxw_format* header = nullptr;
+  lxw_format* day_header = nullptr;
+  lxw_format* cells[kind_count] = {};   // by Kind
+  lxw_format* totals[kind_count] = {};  // by Kind, bold with a rule above
+};
+
+struct Book {
+  lxw_workbook* wb = nullptr;
+  Formats formats;
+  std::string title;  // advertiser, brand, campaign and dates, the first row of every sheet
+};
+
+// A cell: nothing, a number or a text.
+using Cell = std::variant<std::monostate, double, std::string>;
+
+// Rows of the sheets, counted from 0 as libxlsxwriter counts them.
+inline constexpr lxw_row_t title_row = 0;
+inline constexpr lxw_row_t header_row = 1;
+inline constexpr lxw_row_t first_data_row = 2;
+
+// Ends the writing with the library's reason for a failed call.
+void check(lxw_error error, const std::string& what);
+lxw_worksheet* add_sheet(Book& book, const char* name);
+void write_cell(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const Cell& cell, lxw_format* format);
+// The title row and the header row, frozen with `frozen_cols` columns beside them.
+void write_headings(Book& book, lxw_worksheet* ws, const std::vector<std::string>& headers, lxw_col_t frozen_cols);
+// "C3" for row 2, column 2 (both from 0).
+std::string cell_ref(lxw_row_t row, lxw_col_t col);
+std::string yes_no(bool value);
+
+// Where the sheets put what the charts show.
+struct ChannelRows {
+  lxw_row_t first = first_data_row;
+  lxw_row_t last = first_data_row;  // the last channel row, when there is one
+  std::size_t count = 0;
+  lxw_col_t buying_cost_col = 0;
+  lxw_col_t selling_value_col = 0;
+  lxw_col_t client_budget_col = 0;
+};
+struct WeekRows {
+  std::string tv;
+  lxw_row_t first = 0;
+  lxw_row_t last = 0;
+};
+inline constexpr lxw_col_t week_number_col = 1;
+inline constexpr lxw_col_t planned_share_col = 6;
+inline constexpr lxw_col_t brief_share_col = 7;
+
+ChannelRows write_channels_sheet(Book& book, const BriefInfo& brief, const std::vector<PlanFigures>& channels);
+std::vector<WeekRows> write_weeks_sheet(Book& book, const std::vector<PlanFigures>& channels);
+void write_days_sheet(Book& book, const BriefInfo& brief, const std::vector<PlanFigures>& channels);
+void write_charts_sheet(Book& book, const ChannelRows& channels, const std::vector<WeekRows>& weeks);
+
+}  // namespace spotplan::report_book

@@ -1,0 +1,308 @@
+// plan_report.xlsx and the results table of whole runs: every figure of the report counted
+// again from the labels in plan_out.xlsx and the inputs; a report only beside the plan it
+// describes; and a redirected console that prints what it always printed.
+#include <date/date.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+
+#include "e2e_campaign.h"
+#include "inputs/brief_reader.h"
+#include "inputs/buying_conditions_reader.h"
+#include "inputs/plan_reader.h"
+#include "placement/campaign_calendar.h"
+#include "placement/prices.h"
+#include "placement/solver_status.h"
+#include "run/brief_checks.h"
+#include "support/log_capture.h"
+
+namespace spotplan::testing {
+namespace {
+
+// A channel's figures, counted here from the day cells of plan_out.xlsx: read back by the
+// plan reader, every label there is a "preselected" spot of its show and day.
+struct Counted {
+  int airings = 0;
+  std::vector<double> spot_airings;
+  double grps = 0, pt_grps = 0, trps = 0, pt_trps = 0, selling = 0, buying = 0;
+  std::map<std::int64_t, double> week_selling, week_grps, week_airings, week_days;
+  std::vector<double> day_airings;
+};
+
+struct Inputs {
+  Json conf;
+  BriefInfo brief;
+};
+
+Inputs read_inputs(const std::filesystem::path& dir) {
+  Inputs in;
+  in.conf = read_config((dir / "config.json").string());
+  auto brief_wb = workbook::open_workbook(dir / "brief.xlsx", workbook::Mode::cached_values);
+  in.brief = extract_brief(brief_wb.workbook->active_sheet(), in.conf["brief"]);
+  const date::year_month_day start{*in.brief.start_date};
+  auto buying_wb = workbook::open_workbook(dir / "buying_conditions.xlsx", workbook::Mode::cached_values);
+  const BuyingConditions conditions = extract_buying_conditions(buying_wb.workbook->active_sheet(), in.conf,
+                                                                static_cast<int>(static_cast<unsigned>(start.month())));
+  assign_buying_conditions(in.brief, in.conf["tv_groups"], conditions);
+  return in;
+}
+
+Counted count_written_plan(const Inputs& in, const std::string& tv, workbook::Workbook& plan_out) {
+  const auto found = get_conf_sheet(tv, in.conf, plan_out);
+  EXPECT_TRUE(found) << tv;
+  const std::vector<ShowInfo> shows = extract_tv_shows_info(*found->sheet, tv, *found->layout, in.brief);
+  const TVInfo& tv_info = in.brief.tvs_info.at(tv);
+  const PriceMatrix selling = show_spot_selling_prices(tv, tv_info, in.brief.spots_info, shows);
+  const PriceMatrix buying = show_spot_buying_prices(tv, tv_info, in.brief.spots_info, shows);
+  const int day_cnt = campaign_day_count(*in.brief.start_date, *in.brief.end_date);
+  Counted c;
+  c.spot_airings.assign(in.brief.spots_info.size(), 0);
+  c.day_airings.assign(static_cast<std::size_t>(day_cnt), 0);
+  for (int j = 0; j < day_cnt; ++j) ++c.week_days[iso_week_number(*in.brief.start_date + std::chrono::days{j})];
+  for (std::size_t i = 0; i < shows.size(); ++i) {
+    for (int j = 0; j < day_cnt; ++j) {
+      const int k = shows[i].preselected_spots[static_cast<std::size_t>(j)];
+      if (k < 0) continue;
+      const double grp = shows[i].cpp_coef, trp = shows[i].cpp_target_coef;
+      const bool pt = shows[i].pt.value_or(false);
+      const double price = selling[i][static_cast<std::size_t>(k)];
+      const std::int64_t week = iso_week_number(*in.brief.start_date + std::chrono::days{j});
+      ++c.airings;
+      ++c.spot_airings[static_cast<std::size_t>(k)];
+      ++c.day_airings[static_cast<std::size_t>(j)];
+      c.grps += grp;
+      c.trps += trp;
+      c.pt_grps += pt ? grp : 0;
+      c.pt_trps += pt ? trp : 0;
+      c.selling += price;
+      c.buying += buying[i][static_cast<std::size_t>(k)];
+      c.week_selling[week] += price;
+      c.week_grps[week] += grp;
+      ++c.week_airings[week];
+    }
+  }
+  return c;
+}
+
+std::string text_at(const workbook::Sheet& sheet, int row, int col) {
+  const Value v = sheet.cell(row, col);
+  const auto* text = std::get_if<std::string>(&v);
+  return text ? *text : "";
+}
+
+std::map<std::string, int> header_columns(const workbook::Sheet& sheet) {
+  std::map<std::string, int> columns;
+  for (int col = 1; !is_empty(sheet.cell(2, col)); ++col) columns[text_at(sheet, 2, col)] = col;
+  return columns;
+}
+
+int row_of(const workbook::Sheet& sheet, const std::string& first, int second = -1) {
+  for (int row = 3; row <= sheet.last_row(); ++row) {
+    if (text_at(sheet, row, 1) == first && (second < 0 || number_of(sheet.cell(row, 2)) == second)) return row;
+  }
+  ADD_FAILURE() << "no row " << first << " " << second << " in " << sheet.name();
+  return 0;
+}
+
+// "Buy budget" and "Sell budget" of each channel's summary line in the log.
+std::map<std::string, std::pair<double, double>> summary_budgets(const std::string& log) {
+  std::map<std::string, std::pair<double, double>> budgets;
+  const std::regex line(R"(TV:(\S+) .*Buy budget: *(-?[0-9.]+)  Sell budget: *(-?[0-9.]+))");
+  for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it) {
+    budgets[(*it)[1]] = {std::stod((*it)[2]), std::stod((*it)[3])};
+  }
+  return budgets;
+}
+
+TEST(ReportRun, EveryFigureOfTheDemoReportMatchesThePlanWritten) {
+  TempDir dir;
+  copy_demo_folder(dir.path());
+  const RunResult run = run_spotplan(dir.path());
+  ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+
+  LogCapture reading_log;  // the plan reader's notes go to a log of the test's own
+  const Inputs in = read_inputs(dir.path());
+  const auto plan_out = open_plan_out(dir.path());
+  auto opened = workbook::open_workbook(dir / "plan_report.xlsx", workbook::Mode::cached_values);
+  ASSERT_TRUE(opened) << opened.error;
+  workbook::Workbook& report = *opened.workbook;
+  const workbook::Sheet& channels = *report.sheet_by_name("Channels");
+  const workbook::Sheet& weeks = *report.sheet_by_name("Weeks");
+  const workbook::Sheet& days = *report.sheet_by_name("Days");
+  auto col = header_columns(channels);
+  const auto budgets = summary_budgets(run.log);
+
+  double total_selling = 0.0;
+  for (const auto& [tv, tv_info] : in.brief.tvs_info) {
+    SCOPED_TRACE(tv);
+    const Counted c = count_written_plan(in, tv, *plan_out);
+    ASSERT_GT(c.airings, 0);
+    total_selling += c.selling;
+    const int row = row_of(channels, tv);
+    const auto at = [&](const std::string& header) { return number_of(channels.cell(row, col.at(header))); };
+    EXPECT_TRUE(is_success_status(text_at(channels, row, col["Status"])));
+    EXPECT_EQ(at("Airings"), c.airings);
+    for (std::size_t k = 0; k < in.brief.spots_info.size(); ++k) {
+      EXPECT_EQ(at("Airings " + in.brief.spots_info[k].lab), c.spot_airings[k]) << k;
+    }
+    EXPECT_NEAR(at("GRPs"), c.grps, 1e-9);
+    EXPECT_NEAR(at("PT GRPs"), c.pt_grps, 1e-9);
+    EXPECT_NEAR(at("NPT GRPs"), c.grps - c.pt_grps, 1e-9);
+    EXPECT_NEAR(at("TRPs"), c.trps, 1e-9);
+    EXPECT_NEAR(at("PT TRPs"), c.pt_trps, 1e-9);
+    EXPECT_NEAR(at("NPT TRPs"), c.trps - c.pt_trps, 1e-9);
+    EXPECT_NEAR(at("PT share"), c.pt_grps / c.grps, 1e-12);
+    EXPECT_EQ(at("PT share target"), in.brief.pt_share.value);
+    EXPECT_NEAR(at("Affinity"), c.trps / c.grps, 1e-12);
+    EXPECT_EQ(at("Affinity target"), tv_info.target_aff.value);
+    EXPECT_EQ(text_at(channels, row, col["Affinity met"]), c.trps >= tv_info.target_aff.value * c.grps ? "yes" : "no");
+    if (tv_info.target_grp) {
+      EXPECT_EQ(at("GRP target"), tv_info.target_grp->value);
+      EXPECT_NEAR(at("GRPs of target"), c.grps / tv_info.target_grp->value, 1e-12);
+      EXPECT_EQ(text_at(channels, row, col["GRP target met (95 %)"]),
+                c.grps >= 0.95 * tv_info.target_grp->value ? "yes" : "no");
+    } else {
+      EXPECT_TRUE(is_empty(channels.cell(row, col["GRP target"])));
+    }
+    const double budget = tv_info.client_budget_eur.value;
+    EXPECT_EQ(at("Client budget"), budget);
+    EXPECT_NEAR(at("Selling floor (98 %)"), 0.98 * budget, 1e-9);
+    EXPECT_NEAR(at("Selling ceiling (102 %)"), 1.02 * budget, 1e-9);
+    EXPECT_NEAR(at("Selling value"), c.selling, 1e-6);
+    EXPECT_NEAR(at("Selling of budget"), c.selling / budget, 1e-12);
+    EXPECT_EQ(text_at(channels, row, col["In budget window"]),
+              c.selling >= 0.98 * budget && c.selling <= 1.02 * budget ? "yes" : "no");
+    EXPECT_NEAR(at("Buying cost"), c.buying, 1e-6);
+    EXPECT_NEAR(at("Margin"), c.selling - c.buying, 1e-6);
+    EXPECT_NEAR(at("Margin of selling"), (c.selling - c.buying) / c.selling, 1e-12);
+    // The solver's own figures of the summary line tell the same plan, to the cent.
+    EXPECT_NEAR(budgets.at(tv).first, c.buying, 0.005 + 1e-9);
+    EXPECT_NEAR(budgets.at(tv).second, c.selling, 0.005 + 1e-9);
+
+    for (const auto& [week, share] : in.brief.week_budgets_share) {
+      SCOPED_TRACE(week);
+      const int wrow = row_of(weeks, tv, static_cast<int>(week));
+      const auto w = [&](int column) { return number_of(weeks.cell(wrow, column)); };
+      EXPECT_EQ(w(3), c.week_days.count(week) ? c.week_days.at(week) : 0);
+      EXPECT_EQ(w(4), c.week_airings.count(week) ? c.week_airings.at(week) : 0);
+      EXPECT_NEAR(w(5), c.week_grps.count(week) ? c.week_grps.at(week) : 0, 1e-9);
+      const double week_selling = c.week_selling.count(week) ? c.week_selling.at(week) : 0;
+      EXPECT_NEAR(w(6), week_selling, 1e-6);
+      EXPECT_NEAR(w(7), week_selling / c.selling, 1e-12);
+      EXPECT_EQ(w(8), share);
+      EXPECT_NEAR(w(9), share * budget, 1e-9);
+      EXPECT_NEAR(w(10), 1.2 * share * budget, 1e-9);
+      EXPECT_EQ(text_at(weeks, wrow, 11), week_selling <= 1.2 * share * budget + 1e-6 ? "yes" : "no");
+    }
+    const int drow = row_of(days, tv);
+    for (std::size_t j = 0; j < c.day_airings.size(); ++j) {
+      EXPECT_EQ(number_of(days.cell(drow, static_cast<int>(j) + 2)), c.day_airings[j]) << "day " << j;
+    }
+  }
+  const int total = row_of(channels, "Total");
+  EXPECT_NEAR(number_of(channels.cell(total, col["Selling value"])), total_selling, 1e-6);
+}
+
+// A report from an earlier run, beside that run's plan_out.xlsx, is removed as soon as a
+// new run replaces plan_out.xlsx; a run that stops before that leaves both as they were.
+struct StaleCase {
+  const char* what;
+  void (*break_inputs)(Campaign&, const std::filesystem::path&);
+  bool plan_out_replaced;
+};
+
+void PrintTo(const StaleCase& c, std::ostream* os) { *os << c.what; }
+
+class StaleReport : public ::testing::TestWithParam<StaleCase> {};
+
+TEST_P(StaleReport, NeverStandsBesideAnotherPlan) {
+  TempDir dir;
+  Campaign campaign = standard_campaign();
+  write_campaign(campaign, dir.path());
+  ASSERT_EQ(run_spotplan(dir.path()).exit_status, 0);
+  const std::string earlier_plan = read_file(dir / "plan_out.xlsx");
+  ASSERT_TRUE(std::filesystem::exists(dir / "plan_report.xlsx"));
+  const std::string earlier_report = read_file(dir / "plan_report.xlsx");
+
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    if (entry.path().filename().string().rfind("log_", 0) == 0) std::filesystem::remove(entry.path());
+  }
+  GetParam().break_inputs(campaign, dir.path());
+  const RunResult run = run_spotplan(dir.path());
+  EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
+  if (GetParam().plan_out_replaced) {
+    EXPECT_EQ(read_file(dir / "plan_out.xlsx"), read_file(dir / "plan.xlsx"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "plan_report.xlsx"));
+  } else {
+    EXPECT_EQ(read_file(dir / "plan_out.xlsx"), earlier_plan);
+    EXPECT_EQ(read_file(dir / "plan_report.xlsx"), earlier_report);
+  }
+  // No table in a run that stopped: the log ends with the error.
+  EXPECT_EQ(run.log_lines().back().rfind("Error: ", 0), 0u) << run.log_lines().back();
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, StaleReport,
+                         ::testing::Values(StaleCase{"an error while planning, after the copy",
+                                                     [](Campaign& c, const std::filesystem::path& dir) {
+                                                       set_brief_weeks(c, {{23, 7}, {24, 7}, {25, 7}, {26, 7}});
+                                                       write_campaign(c, dir);
+                                                     },
+                                                     true},
+                                           StaleCase{"an error before the copy",
+                                                     [](Campaign&, const std::filesystem::path& dir) {
+                                                       std::filesystem::remove(dir / "buying_conditions.xlsx");
+                                                     },
+                                                     false}));
+
+TEST(ReportRun, RedirectedOutputPrintsNoTableButTheLogEndsWithIt) {
+  TempDir dir;
+  Campaign campaign = standard_campaign();
+  make_channel2_fail(campaign);
+  write_campaign(campaign, dir.path());
+  const RunResult run = run_spotplan(dir.path());
+  ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+  // Exactly what a run printed before there was a report.
+  EXPECT_EQ(run.out,
+            "Warning: Missing sheet mapping for tv channel4, so skipping it.\n"
+            "channel1       \tSuccess\n"
+            "channel2       \tFailed\n"
+            "channel3       \tSuccess\n"
+            "Warning: Some of TVs were not solved, for all those that failed, check following: \n"
+            "1) check if your target GRP and TRP are reachable -- try to run with empty target for GRP in brief; \n"
+            "2) check if target affinity is unrealistic, e.g. trying to get squeeze high affinity although most of "
+            "TV shows have low -- watch their distribution over PT/NPT, as well;\n"
+            "3) check if you have some pre-selected spots in blank plan; \n"
+            "4) check if max airings in 3 days parameter is too restrictive -- it might be the case for some TVs; \n"
+            "5) check if the budget is below price of a single GRP; \n"
+            "6) check if budgets per ISO week are too tight, this can be problematic when budgets are low; \n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(std::filesystem::exists(dir / "plan_report.xlsx"));
+
+  // The log closes with the warning, the table and the files written.
+  const auto log = run.log_lines();
+  const auto warning = std::find(log.begin(), log.end(),
+                                 "6) check if budgets per ISO week are too tight, this can be "
+                                 "problematic when budgets are low; ");
+  ASSERT_NE(warning, log.end());
+  const std::vector<std::string> tail(warning + 1, log.end());
+  ASSERT_EQ(tail.size(), 10u) << run.log;
+  EXPECT_EQ(tail[0], "");
+  EXPECT_TRUE(std::regex_match(tail[1], std::regex("Channel +Status +Airings +GRPs +GRP target +Affinity +Buying cost "
+                                                   "+Selling value +Targets")))
+      << tail[1];
+  EXPECT_TRUE(
+      std::regex_match(tail[2], std::regex(R"(channel1 +Optimal +\d+ +[\d.,]+ +none +[\d.]+ +[\d.,]+ +[\d.,]+ +met)")))
+      << tail[2];
+  EXPECT_TRUE(std::regex_match(tail[3], std::regex("channel2 +(Infeasible|Not Solved|Undefined)"))) << tail[3];
+  EXPECT_EQ(tail[4].rfind("channel3 ", 0), 0u) << tail[4];
+  EXPECT_EQ(tail[5].rfind("Total ", 0), 0u) << tail[5];
+  EXPECT_EQ(tail[6], "");
+  const std::string folder = std::filesystem::canonical(dir.path()).string();
+  EXPECT_EQ(tail[7], "Plan:    " + folder + "/plan_out.xlsx");
+  EXPECT_EQ(tail[8], "Report:  " + folder + "/plan_report.xlsx");
+  EXPECT_TRUE(std::regex_match(tail[9], std::regex("Log:     " + folder + R"(/log_\d{4}(_\d\d){5}\.txt)"))) << tail[9];
+}
+
+}  // namespace
+}  // namespace spotplan::testing

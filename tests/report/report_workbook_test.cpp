@@ -1,0 +1,229 @@
+// The report workbook, read back through our own workbook reader: its sheets, the figures
+// in their cells, the cached results of its total formulas and the ranges of its charts.
+#include "report/report_workbook.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "report_fixture.h"
+#include "support/raw_package.h"
+#include "support/temp_dir.h"
+#include "workbook/workbook.h"
+
+namespace spotplan {
+namespace {
+
+using namespace spotplan::testing;
+
+constexpr int header_row = 2;  // rows as a spreadsheet counts them, from 1
+constexpr int first_row = 3;
+
+double number_at(const workbook::Sheet& sheet, int row, int col) {
+  const Value v = sheet.cell(row, col);
+  EXPECT_TRUE(is_number(v)) << sheet.name() << " " << row << "," << col;
+  return number_of(v);
+}
+
+std::string text_at(const workbook::Sheet& sheet, int row, int col) {
+  const Value v = sheet.cell(row, col);
+  const auto* text = std::get_if<std::string>(&v);
+  return text ? *text : "";
+}
+
+// Header text -> column, from the header row.
+std::map<std::string, int> columns_of(const workbook::Sheet& sheet) {
+  std::map<std::string, int> columns;
+  for (int col = 1; !is_empty(sheet.cell(header_row, col)); ++col) columns[text_at(sheet, header_row, col)] = col;
+  return columns;
+}
+
+class ReportWorkbook : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    channel_ = report_channel();
+    // A second channel with the same shows, airing only the prime-time show on Monday.
+    TVInfo second = channel_.brief.tvs_info.at("tva");
+    second.name = "tvb";
+    second.target_grp.reset();
+    channel_.brief.tvs_info["tvb"] = second;
+    LabelMatrix monday(3, std::vector<std::string>(7));
+    monday[0][4] = "A";
+    channels_ = {plan_figures("tva", "Optimal", channel_.brief, channel_.shows, channel_.labels),
+                 figures_without_plan("tvfailed", "Infeasible"),
+                 plan_figures("tvb", "Integer Feasible", channel_.brief, channel_.shows, monday)};
+  }
+
+  std::unique_ptr<workbook::Workbook> write_and_open(const std::vector<PlanFigures>& channels) {
+    write_report_workbook(file_, channel_.brief, channels);
+    auto opened = workbook::open_workbook(file_, workbook::Mode::cached_values);
+    EXPECT_TRUE(opened) << opened.error;
+    return std::move(opened.workbook);
+  }
+
+  TempDir dir_;
+  std::filesystem::path file_ = dir_ / "plan_report.xlsx";
+  ReportChannel channel_;
+  std::vector<PlanFigures> channels_;
+};
+
+TEST_F(ReportWorkbook, ChannelsSheetHoldsTheFiguresAndTotals) {
+  const auto wb = write_and_open(channels_);
+  ASSERT_TRUE(wb);
+  EXPECT_EQ(wb->sheet_names(), (std::vector<std::string>{"Channels", "Weeks", "Days", "Charts"}));
+  const workbook::Sheet& sheet = *wb->sheet_by_name("Channels");
+  EXPECT_EQ(text_at(sheet, 1, 1), "Greenleaf, Crunch, June: 2026-06-04 to 2026-06-10");
+  auto col = columns_of(sheet);
+  ASSERT_EQ(col.size(), 28u);
+  const int tva = first_row, failed = first_row + 1, tvb = first_row + 2, total = first_row + 3;
+
+  EXPECT_EQ(text_at(sheet, tva, col["Channel"]), "tva");
+  EXPECT_EQ(text_at(sheet, tva, col["Status"]), "Optimal");
+  const std::vector<std::pair<std::string, double>> tva_figures = {{"Airings", 6},
+                                                                   {"Airings A", 3},
+                                                                   {"Airings B", 3},
+                                                                   {"GRPs", 11},
+                                                                   {"PT GRPs", 6},
+                                                                   {"NPT GRPs", 5},
+                                                                   {"TRPs", 11.2},
+                                                                   {"PT TRPs", 7.2},
+                                                                   {"NPT TRPs", 4},
+                                                                   {"PT share", 6 / 11.0},
+                                                                   {"PT share target", 0.4},
+                                                                   {"Affinity", 11.2 / 11},
+                                                                   {"Affinity target", 0.9},
+                                                                   {"GRP target", 10},
+                                                                   {"GRPs of target", 1.1},
+                                                                   {"Client budget", 125},
+                                                                   {"Selling floor (98 %)", 122.5},
+                                                                   {"Selling ceiling (102 %)", 127.5},
+                                                                   {"Selling value", 125},
+                                                                   {"Selling of budget", 1},
+                                                                   {"Buying cost", 30},
+                                                                   {"Margin", 95},
+                                                                   {"Margin of selling", 0.76}};
+  for (const auto& [header, value] : tva_figures) {
+    ASSERT_TRUE(col.count(header)) << header;
+    EXPECT_NEAR(number_at(sheet, tva, col[header]), value, 1e-9) << header;
+  }
+  for (const char* flag : {"Affinity met", "GRP target met (95 %)", "In budget window"}) {
+    EXPECT_EQ(text_at(sheet, tva, col[flag]), "yes") << flag;
+  }
+  // tvb has no GRP target and sells 20 of 125: outside the window.
+  EXPECT_TRUE(is_empty(sheet.cell(tvb, col["GRP target"])));
+  EXPECT_TRUE(is_empty(sheet.cell(tvb, col["GRP target met (95 %)"])));
+  EXPECT_EQ(text_at(sheet, tvb, col["In budget window"]), "no");
+
+  // A failed channel shows its name and status and nothing else.
+  EXPECT_EQ(text_at(sheet, failed, col["Status"]), "Infeasible");
+  for (int c = col["Status"] + 1; c <= 28; ++c) EXPECT_TRUE(is_empty(sheet.cell(failed, c))) << c;
+
+  // The totals are formulas whose stored results add up the planned channels.
+  EXPECT_EQ(text_at(sheet, total, 1), "Total");
+  EXPECT_DOUBLE_EQ(number_at(sheet, total, col["Airings"]), 7);
+  EXPECT_DOUBLE_EQ(number_at(sheet, total, col["GRPs"]), 13);
+  EXPECT_DOUBLE_EQ(number_at(sheet, total, col["PT share"]), 8 / 13.0);
+  EXPECT_DOUBLE_EQ(number_at(sheet, total, col["Affinity"]), 13.6 / 13);
+  EXPECT_DOUBLE_EQ(number_at(sheet, total, col["Selling value"]), 145);
+  EXPECT_DOUBLE_EQ(number_at(sheet, total, col["Selling of budget"]), 145 / 250.0);
+  EXPECT_TRUE(is_empty(sheet.cell(total, col["Affinity target"])));
+  const std::string xml = read_package_part(file_, "xl/worksheets/sheet1.xml");
+  EXPECT_NE(xml.find("<f>SUM(C3:C5)</f>"), std::string::npos);
+  EXPECT_NE(xml.find("<pane xSplit=\"1\" ySplit=\"2\""), std::string::npos) << "header rows frozen";
+}
+
+TEST_F(ReportWorkbook, WeeksAndDaysSheetsListThePlannedChannelsOnly) {
+  const auto wb = write_and_open(channels_);
+  ASSERT_TRUE(wb);
+  const workbook::Sheet& weeks = *wb->sheet_by_name("Weeks");
+  ASSERT_EQ(columns_of(weeks).size(), 11u);
+  // tva's weeks 23, 24, 25, then tvb's; the failed channel has none.
+  const std::vector<std::vector<Value>> expected = {
+      {std::string("tva"), std::int64_t{23}, std::int64_t{4}, std::int64_t{4}, 7.0, 95.0, 0.76, 0.6, 75.0, 90.0,
+       std::string("no")},
+      {std::string("tva"), std::int64_t{24}, std::int64_t{3}, std::int64_t{2}, 4.0, 30.0, 0.24, 0.4, 50.0, 60.0,
+       std::string("yes")},
+      {std::string("tva"), std::int64_t{25}, std::int64_t{0}, std::int64_t{0}, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
+       std::string("yes")},
+      {std::string("tvb"), std::int64_t{23}, std::int64_t{4}, std::int64_t{0}, 0.0, 0.0, 0.0, 0.6, 75.0, 90.0,
+       std::string("yes")},
+      {std::string("tvb"), std::int64_t{24}, std::int64_t{3}, std::int64_t{1}, 2.0, 20.0, 1.0, 0.4, 50.0, 60.0,
+       std::string("yes")},
+  };
+  for (std::size_t r = 0; r < expected.size(); ++r) {
+    for (std::size_t c = 0; c < expected[r].size(); ++c) {
+      const Value got = weeks.cell(first_row + static_cast<int>(r), static_cast<int>(c) + 1);
+      if (is_number(expected[r][c])) {
+        EXPECT_NEAR(number_of(got), number_of(expected[r][c]), 1e-9) << "row " << r << " col " << c;
+      } else {
+        EXPECT_EQ(got, expected[r][c]) << "row " << r << " col " << c;
+      }
+    }
+  }
+  EXPECT_EQ(text_at(weeks, first_row + 5, 1), "tvb");
+  EXPECT_TRUE(is_empty(weeks.cell(first_row + 6, 1)));
+
+  const workbook::Sheet& days = *wb->sheet_by_name("Days");
+  EXPECT_EQ(days.cell(header_row, 2), Value{DateTime{june(4)}});
+  EXPECT_EQ(days.cell(header_row, 8), Value{DateTime{june(10)}});
+  EXPECT_EQ(text_at(days, header_row, 9), "Total");
+  EXPECT_EQ(text_at(days, first_row, 1), "tva");
+  EXPECT_EQ(text_at(days, first_row + 1, 1), "tvb");
+  const std::vector<double> tva_days = {1, 1, 1, 1, 1, 1, 0}, tvb_days = {0, 0, 0, 0, 1, 0, 0};
+  for (int j = 0; j < 7; ++j) {
+    EXPECT_DOUBLE_EQ(number_at(days, first_row, 2 + j), tva_days[static_cast<std::size_t>(j)]) << j;
+    EXPECT_DOUBLE_EQ(number_at(days, first_row + 1, 2 + j), tvb_days[static_cast<std::size_t>(j)]) << j;
+    EXPECT_DOUBLE_EQ(number_at(days, first_row + 2, 2 + j),
+                     tva_days[static_cast<std::size_t>(j)] + tvb_days[static_cast<std::size_t>(j)])
+        << j;
+  }
+  EXPECT_EQ(text_at(days, first_row + 2, 1), "All channels");
+  EXPECT_DOUBLE_EQ(number_at(days, first_row, 9), 6);
+  EXPECT_DOUBLE_EQ(number_at(days, first_row + 2, 9), 7);
+}
+
+TEST_F(ReportWorkbook, ChartsReadTheSpendAndEachPlannedChannelsWeeks) {
+  write_report_workbook(file_, channel_.brief, channels_);
+  const auto parts = package_part_names(file_);
+  const auto charts = std::count_if(parts.begin(), parts.end(),
+                                    [](const std::string& p) { return p.rfind("xl/charts/chart", 0) == 0; });
+  EXPECT_EQ(charts, 3);  // the spend, and tva's and tvb's weeks
+  const std::string spend = read_package_part(file_, "xl/charts/chart1.xml");
+  for (const char* range : {"Channels!$A$3:$A$5", "Channels!$Z$3:$Z$5", "Channels!$W$3:$W$5", "Channels!$T$3:$T$5"}) {
+    EXPECT_NE(spend.find(range), std::string::npos) << range;
+  }
+  const std::string tvb = read_package_part(file_, "xl/charts/chart3.xml");
+  for (const char* range : {"Weeks!$B$6:$B$8", "Weeks!$G$6:$G$8", "Weeks!$H$6:$H$8", "Weekly share of tvb"}) {
+    EXPECT_NE(tvb.find(range), std::string::npos) << range;
+  }
+}
+
+TEST_F(ReportWorkbook, WithoutAnyPlanTheSheetsStayAndNoChartIsDrawn) {
+  for (const std::vector<PlanFigures>& channels :
+       {std::vector<PlanFigures>{}, std::vector<PlanFigures>{figures_without_plan("tvfailed", "Not Solved")}}) {
+    const auto wb = write_and_open(channels);
+    ASSERT_TRUE(wb);
+    EXPECT_EQ(wb->sheet_count(), 4u);
+    EXPECT_EQ(text_at(*wb->sheet_by_name("Charts"), 3, 1), "No channel has a plan to chart.");
+    const auto parts = package_part_names(file_);
+    EXPECT_EQ(std::count_if(parts.begin(), parts.end(), [](const std::string& p) { return p.find("chart") != p.npos; }),
+              0);
+    const workbook::Sheet& sheet = *wb->sheet_by_name("Channels");
+    EXPECT_EQ(text_at(sheet, first_row, 1), channels.empty() ? "" : "tvfailed");
+    EXPECT_EQ(text_at(sheet, first_row + static_cast<int>(channels.size()), 1), channels.empty() ? "" : "Total");
+  }
+}
+
+TEST_F(ReportWorkbook, AFileThatCannotBeWrittenIsAnError) {
+  const std::filesystem::path missing = dir_ / "no such folder" / "plan_report.xlsx";
+  try {
+    write_report_workbook(missing, channel_.brief, channels_);
+    ADD_FAILURE() << "no error";
+  } catch (const ReportError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "cannot write " + missing.string() + ": Error creating output xlsx file. Usually a permissions error.");
+  }
+}
+
+}  // namespace
+}  // namespace spotplan

@@ -1,0 +1,49 @@
+// Reading the command line; what the binary then does is tested end to end.
+#include <gtest/gtest.h>
+
+#include <CbcConfig.h>
+
+#include "run/command_line.h"
+
+namespace spotplan {
+namespace {
+
+struct LineCase {
+  std::vector<std::string> arguments;
+  Action action;
+  std::string folder;
+  std::string error;
+};
+
+TEST(CommandLine, ArgumentsGiveTheActionTheFolderOrTheProblem) {
+  const LineCase cases[] = {
+      {{}, Action::plan, "", ""},
+      {{"../spring"}, Action::plan, "../spring", ""},
+      {{"--check"}, Action::check, "", ""},
+      {{"spring", "--check"}, Action::check, "spring", ""},
+      {{"--help"}, Action::help, "", ""},
+      {{"--version", "spring"}, Action::version, "", ""},
+      {{"--version", "--help"}, Action::help, "", ""},
+      {{"--help", "--bogus"}, Action::usage_error, "", "unknown option \"--bogus\""},
+      {{"-"}, Action::usage_error, "", "unknown option \"-\""},
+      {{"--check=yes"}, Action::usage_error, "", "unknown option \"--check=yes\""},
+      {{"a", "b", "c"}, Action::usage_error, "", "one campaign folder at most, found 3: \"a\" and \"b\""},
+      {{""}, Action::usage_error, "", "the campaign folder is an empty name"},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const CommandLine line = parse_command_line(c.arguments);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.folder, c.folder);
+    EXPECT_EQ(line.error, c.error);
+  }
+}
+
+TEST(CommandLine, VersionNamesTheSolverLibraryThatRuns) {
+  const std::string text = version_text();
+  EXPECT_TRUE(text.starts_with("spotplan ")) << text;
+  EXPECT_TRUE(text.ends_with(std::string("\nCBC ") + CBC_VERSION + "\n")) << text;
+}
+
+}  // namespace
+}  // namespace spotplan
