@@ -41,7 +41,8 @@ void add_filler(const fs::path& plan) {
 const std::set<std::string> inputs = {"config.json", "brief.xlsx", "buying_conditions.xlsx", "plan.xlsx"};
 
 bool belongs(const std::string& name) {
-  return inputs.contains(name) || name == "plan_out.xlsx" || (name.starts_with("log_") && name.ends_with(".txt"));
+  return inputs.contains(name) || name == "plan_out.xlsx" || name == "plan_report.xlsx" ||
+         (name.starts_with("log_") && name.ends_with(".txt"));
 }
 
 // Names in the folder that are neither inputs nor what a run writes.
