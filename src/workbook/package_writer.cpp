@@ -207,7 +207,7 @@ void write_package(int source_fd, int destination_fd, const std::vector<PartCont
   package_files.source_size = static_cast<std::uint64_t>(source_status.st_size);
   package_files.destination_fd = destination_fd;
   zip_error_init(&package_files.error);
-  // Released on every path: the callback owns nothing.
+  // The source's error is released on every way out; the source itself owns nothing.
   struct ErrorRelease {
     zip_error_t& error;
     ~ErrorRelease() { zip_error_fini(&error); }
