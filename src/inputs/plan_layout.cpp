@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "runlog/log.h"
 
 namespace spotplan {
@@ -34,6 +37,22 @@ int required_layout_column(const Json& m_conf, std::string_view key, const std::
 std::optional<std::string> layout_string(const Json& m_conf, std::string_view key, const std::string& tv) {
   if (!m_conf.contains(key)) return std::nullopt;
   return require_string(m_conf, key, where(tv));
+}
+
+std::optional<std::string> layout_rgb(const Json& m_conf, std::string_view key, const std::string& tv) {
+  auto text = layout_string(m_conf, key, tv);
+  if (!text) return std::nullopt;
+  const bool hex =
+      std::all_of(text->begin(), text->end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+  if (!hex || (text->size() != 6 && text->size() != 8)) {
+    fail(fmt::format(
+        "config.json: member \"{}\" of {} must be a colour of six or eight hexadecimal digits such as FFFF0000, "
+        "found \"{}\"",
+        key, where(tv), *text));
+  }
+  std::string rgb = text->substr(text->size() - 6);
+  for (auto& c : rgb) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return rgb;
 }
 
 bool layout_flag(const Json& m_conf, std::string_view key) {

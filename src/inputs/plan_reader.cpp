@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <limits>
 
@@ -30,8 +32,19 @@ struct RowLayout {
   std::optional<int> k2_col;
   std::optional<int> k3_col;
   std::optional<int> col_plan_start;
-  std::optional<std::string> color_to_avoid;
+  std::optional<std::string> rgb_to_avoid;  // color_to_avoid's red, green and blue
 };
+
+// Whether a day cell's fill is the avoided colour. A pattern fill is opaque in every
+// spreadsheet application, so only red, green and blue count, letter case aside: files
+// give the same red as FFFF0000, 00FF0000 (a palette with the alpha 00) or ffff0000.
+bool filled_with(const workbook::Sheet& ws, int row, int col, const std::string& rgb) {
+  const std::string argb = ws.fill_argb(row, col);
+  if (argb == "00000000" || argb.size() < 6) return false;  // no fill at all
+  return std::equal(rgb.begin(), rgb.end(), argb.end() - 6, argb.end(), [](char a, char b) {
+    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+  });
+}
 
 // The Unix epoch as a local date-time: what no-time mode puts in both time fields.
 Value epoch_placeholder() {
@@ -56,7 +69,7 @@ RowLayout resolve_layout(const workbook::Sheet& ws, const std::string& tv, const
   layout.col_allowed_days = layout_int(m_conf, "col_allowed_days", tv);
   layout.col_pt = layout_column(m_conf, "col_pt", tv);
   layout.col_plan_start = layout_column(m_conf, "col_plan_start", tv);
-  layout.color_to_avoid = layout_string(m_conf, "color_to_avoid", tv);
+  layout.rgb_to_avoid = layout_rgb(m_conf, "color_to_avoid", tv);
   if (layout.col_allowed_days && *layout.col_allowed_days > max_sheet_column) {
     fail(fmt::format("config.json: member \"col_allowed_days\" of plan layout of tv {} must be at most {}, found {}",
                      tv, max_sheet_column, *layout.col_allowed_days));
@@ -254,7 +267,7 @@ ShowInfo read_show_row(const workbook::Sheet& ws, int row, const std::string& tv
     for (int j = 0; j < days; ++j) {
       const int col = *layout.col_plan_start + j;
       if (ws.has_formula(row, col)) refuse_formula_in_day_cell(ws, row, col, tv, *layout.col_plan_start, days);
-      if (layout.color_to_avoid && ws.fill_argb(row, col) == *layout.color_to_avoid) {
+      if (layout.rgb_to_avoid && filled_with(ws, row, col, *layout.rgb_to_avoid)) {
         info.allowed_dates[static_cast<std::size_t>(j)] = false;
       }
       const Value cell = ws.cell(row, col);

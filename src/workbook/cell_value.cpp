@@ -6,7 +6,6 @@
 
 #include "workbook/ooxml_text.h"
 #include "workbook/serial_dates.h"
-#include "workbook/shared_strings.h"
 
 namespace spotplan::workbook {
 
@@ -37,7 +36,11 @@ Value number_value(std::string_view text, DateKind kind, bool date1904) {
   return *number;
 }
 
+// A time without a date and a duration are times of day whatever the format: the strict
+// file format writes a time cell so ("23:44:51.894", "PT24H0M0.000S" under [h]:mm:ss).
 Value iso_value(std::string_view text, DateKind kind) {
+  if (const auto time = parse_iso_time(text)) return *time;
+  if (const auto span = parse_iso_duration(text)) return *span;
   const auto at = parse_iso_date_time(text);
   if (!at) return std::string(text);
   if (kind == DateKind::time_of_day) {
@@ -69,7 +72,7 @@ std::optional<Value> stored_number(std::string_view text) {
 Value cell_value(const StoredCell& cell, DateKind date_kind, const ValueContext& context) {
   const std::string_view type = cell.type;
   if (type == "inlineStr") {
-    if (cell.inline_string) return string_item_text(cell.inline_string);
+    if (cell.inline_text) return std::string(*cell.inline_text);
     if (cell.value_text) return decode_ooxml_escapes(*cell.value_text);
     return {};
   }

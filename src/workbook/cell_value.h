@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include <pugixml.hpp>
-
 #include "workbook/number_formats.h"
 #include "workbook/value.h"
 
@@ -19,15 +17,15 @@ struct ValueContext {
 };
 
 // The stored parts of a cell: its t attribute, the text of <v> (nothing without one) and
-// its inline string <is> (a null node without one).
+// the text of its inline string <is>, escapes decoded (nothing without one).
 struct StoredCell {
   std::string_view type;
   std::optional<std::string_view> value_text;
-  pugi::xml_node inline_string;
+  std::optional<std::string_view> inline_text;
 };
 
 // Shared and inline strings, formula strings, booleans ("TRUE"), errors ("#N/A"), ISO
-// dates, and numbers: a whole number when the text has no '.', 'e' or 'E', else a real,
+// dates, times and durations, and numbers: a whole number when the text has no '.', 'e' or 'E', else a real,
 // a date-time or time of day when the number format says so. A number that cannot be
 // read stays its text.
 Value cell_value(const StoredCell& cell, DateKind date_kind, const ValueContext& context);

@@ -27,7 +27,6 @@ constexpr std::array<const char*, 64> standard_palette = {
 
 constexpr const char* system_foreground = "FF000000";
 constexpr const char* system_background = "FFFFFFFF";
-constexpr const char* no_colour = "00000000";
 
 bool is_hex(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
@@ -39,11 +38,11 @@ std::string upper(std::string_view text) {
   return out;
 }
 
-// An rgb attribute: eight digits as written, six with the alpha FF.
-std::string argb_of_rgb(std::string_view rgb) {
-  if (rgb.size() == 8 && is_hex(rgb)) return std::string(rgb);
+// An rgb attribute: eight digits with their alpha, six with the alpha FF; upper case.
+std::optional<std::string> argb_of_rgb(std::string_view rgb) {
+  if (rgb.size() == 8 && is_hex(rgb)) return upper(rgb);
   if (rgb.size() == 6 && is_hex(rgb)) return "FF" + upper(rgb);
-  return no_colour;
+  return std::nullopt;
 }
 
 std::optional<unsigned> unsigned_of(pugi::xml_attribute attribute) {
@@ -95,8 +94,8 @@ ThemeColours parse_theme_colours(pugi::xml_node theme) {
   return colours;
 }
 
-std::vector<std::string> indexed_palette(pugi::xml_node styles_colors) {
-  std::vector<std::string> palette;
+std::vector<std::optional<std::string>> indexed_palette(pugi::xml_node styles_colors) {
+  std::vector<std::optional<std::string>> palette;
   const auto custom = child_named(styles_colors, "indexedColors");
   for (auto entry = custom.first_child(); entry; entry = entry.next_sibling()) {
     if (entry.type() == pugi::node_element && local_name(entry) == "rgbColor") {
@@ -148,26 +147,27 @@ std::string apply_tint(std::string_view rgb, double tint) {
   return text;
 }
 
-std::string resolve_colour(pugi::xml_node colour, const std::vector<std::string>& palette, const ThemeColours& theme) {
+std::optional<std::string> resolve_colour(pugi::xml_node colour, const std::vector<std::optional<std::string>>& palette,
+                                          const ThemeColours& theme) {
   const double tint = colour.attribute("tint").as_double(0.0);
-  const auto tinted = [tint](const std::string& argb) {
-    if (tint == 0.0 || argb.size() != 8) return argb;
-    return argb.substr(0, 2) + apply_tint(argb.substr(2), tint);
+  const auto tinted = [tint](const std::optional<std::string>& argb) -> std::optional<std::string> {
+    if (!argb || tint == 0.0 || argb->size() != 8) return argb;
+    return argb->substr(0, 2) + apply_tint(argb->substr(2), tint);
   };
   if (const auto rgb = colour.attribute("rgb")) return argb_of_rgb(rgb.value());
   if (const auto theme_index = unsigned_of(colour.attribute("theme"))) {
-    if (*theme_index >= theme.size()) return no_colour;
+    if (*theme_index >= theme.size()) return std::nullopt;
     return tinted("FF" + theme[*theme_index]);
   }
   if (const auto index = unsigned_of(colour.attribute("indexed"))) {
-    if (*index < palette.size() && *index < 64) return tinted(upper(palette[*index]));
+    if (*index < palette.size() && *index < 64) return tinted(palette[*index]);
     if (*index == 64) return system_foreground;
     if (*index == 65) return system_background;
-    if (*index < palette.size()) return tinted(upper(palette[*index]));
-    return no_colour;
+    if (*index < palette.size()) return tinted(palette[*index]);
+    return std::nullopt;
   }
   if (xsd_true(colour.attribute("auto"))) return system_foreground;
-  return no_colour;
+  return std::nullopt;
 }
 
 }  // namespace spotplan::workbook

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "workbook/xml_part.h"
+#include "workbook/xml_stream.h"
 
 namespace spotplan::workbook {
 namespace {
@@ -41,19 +42,40 @@ bool formula_refers_to_sheet(std::string_view formula, std::string_view sheet_na
   return false;
 }
 
-bool worksheet_refers_to_any(const pugi::xml_document& worksheet, const std::vector<std::string>& sheet_names) {
-  const auto sheet_data = child_named(root_element(worksheet), "sheetData");
-  for (const auto row : sheet_data.children()) {
-    for (const auto cell : row.children()) {
-      const auto formula = child_named(cell, "f");
-      if (!formula) continue;
-      const std::string_view text = formula.text().get();
-      for (const auto& name : sheet_names) {
-        if (formula_refers_to_sheet(text, name)) return true;
-      }
-    }
+namespace {
+
+// The formulas of a sheet's cells (<sheetData><row><c><f>), each checked as it ends.
+class FormulaScan final : public XmlStreamHandler {
+ public:
+  explicit FormulaScan(const std::vector<std::string>& names) : names_(names) {}
+  bool found = false;
+
+  void start(std::string_view name, const char**, int depth, XmlSpan) override {
+    in_formula_ = depth == 5 && local_name(name.data()) == "f";
+    formula_.clear();
   }
-  return false;
+  void end(std::string_view, int depth, XmlSpan) override {
+    if (depth != 5 || !in_formula_) return;
+    in_formula_ = false;
+    for (const auto& name : names_) found = found || formula_refers_to_sheet(formula_, name);
+  }
+  void text(std::string_view data, int depth) override {
+    if (in_formula_ && depth == 5) formula_.append(data);
+  }
+
+ private:
+  const std::vector<std::string>& names_;
+  bool in_formula_ = false;
+  std::string formula_;
+};
+
+}  // namespace
+
+bool sheet_part_refers_to_any(ZipPackage& package, const std::string& part_name,
+                              const std::vector<std::string>& sheet_names) {
+  FormulaScan scan(sheet_names);
+  parse_xml_stream(package, part_name, scan);
+  return scan.found;
 }
 
 }  // namespace spotplan::workbook

@@ -80,15 +80,21 @@ std::vector<Relationship> read_relationships(ZipPackage& package, std::string_vi
     if (!relationship.external) {
       const std::string_view target = node.attribute("Target").value();
       const auto resolved = resolve_target(source_part, target);
-      if (!resolved) {
-        throw WorkbookError("relationship " + relationship.id + " in part " + rels_part +
-                            " points outside the package (\"" + std::string(target) + "\")");
+      if (resolved) {
+        relationship.target = *resolved;
+      } else {
+        relationship.unfollowable = "relationship " + relationship.id + " in part " + rels_part +
+                                    " points outside the package (\"" + std::string(target) + "\")";
       }
-      relationship.target = *resolved;
     }
     relationships.push_back(std::move(relationship));
   }
   return relationships;
+}
+
+const std::string& followed(const Relationship& relationship) {
+  if (!relationship.unfollowable.empty()) throw WorkbookError(relationship.unfollowable);
+  return relationship.target;
 }
 
 const Relationship* find_by_kind(const std::vector<Relationship>& relationships, std::string_view kind) {

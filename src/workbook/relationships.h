@@ -15,6 +15,9 @@ struct Relationship {
   std::string type;    // the full type URI
   std::string target;  // the resolved part name ("xl/worksheets/sheet1.xml"); empty for external targets
   bool external = false;
+  // Why the layer must not follow it (a target outside the package), or empty. Such a
+  // relationship is refused only when followed: LibreOffice writes ones that nothing reads.
+  std::string unfollowable;
 };
 
 // "xl/workbook.xml" gives "xl/_rels/workbook.xml.rels"; the package itself ("") "_rels/.rels".
@@ -25,8 +28,11 @@ std::string relationships_part_of(std::string_view part_name);
 std::optional<std::string> resolve_target(std::string_view source_part, std::string_view target);
 
 // The relationships of a part; none when its relationship part is absent. Throws
-// WorkbookError on malformed XML or a target outside the package.
+// WorkbookError on malformed XML.
 std::vector<Relationship> read_relationships(ZipPackage& package, std::string_view source_part);
+
+// The part that a relationship leads to; throws WorkbookError when it cannot be followed.
+const std::string& followed(const Relationship& relationship);
 
 // The first relationship whose type ends in "/" + kind ("worksheet", "styles").
 const Relationship* find_by_kind(const std::vector<Relationship>& relationships, std::string_view kind);

@@ -2,31 +2,59 @@
 
 #include "workbook/ooxml_text.h"
 #include "workbook/xml_part.h"
+#include "workbook/xml_stream.h"
 
 namespace spotplan::workbook {
 
-std::string string_item_text(pugi::xml_node item) {
-  std::string text;
-  for (auto child = item.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element) continue;
-    const auto name = local_name(child);
-    if (name == "t") {
-      text += node_text(child);
-    } else if (name == "r") {
-      for (auto run_part = child.first_child(); run_part; run_part = run_part.next_sibling()) {
-        if (run_part.type() == pugi::node_element && local_name(run_part) == "t") text += node_text(run_part);
-      }
+namespace {
+
+constexpr int item_depth = 2;  // <sst><si>
+
+class StringTable final : public XmlStreamHandler {
+ public:
+  std::vector<std::string> strings;
+
+  void start(std::string_view name, const char**, int depth, XmlSpan) override {
+    const auto local = local_name(name.data());
+    if (depth == item_depth && local == "si") {
+      in_item_ = true;
+      item_.clear();
+    } else if (in_item_ && skip_depth_ == 0) {
+      if (local == "rPh") skip_depth_ = depth;
+      // The item's own <t>, or a run's: <si><t> or <si><r><t>.
+      if (local == "t" && (depth == item_depth + 1 || (depth == item_depth + 2 && in_run_))) text_depth_ = depth;
+      if (local == "r" && depth == item_depth + 1) in_run_ = true;
     }
   }
-  return decode_ooxml_escapes(text);
-}
 
-std::vector<std::string> parse_shared_strings(pugi::xml_node sst) {
-  std::vector<std::string> strings;
-  for (auto item = sst.first_child(); item; item = item.next_sibling()) {
-    if (item.type() == pugi::node_element && local_name(item) == "si") strings.push_back(string_item_text(item));
+  void end(std::string_view, int depth, XmlSpan) override {
+    if (depth == skip_depth_) skip_depth_ = 0;
+    if (depth == text_depth_) text_depth_ = 0;
+    if (depth == item_depth + 1) in_run_ = false;
+    if (depth == item_depth && in_item_) {
+      in_item_ = false;
+      strings.push_back(decode_ooxml_escapes(item_));
+    }
   }
-  return strings;
+
+  void text(std::string_view data, int depth) override {
+    if (text_depth_ != 0 && depth == text_depth_) item_.append(data);
+  }
+
+ private:
+  bool in_item_ = false;
+  bool in_run_ = false;
+  int text_depth_ = 0;
+  int skip_depth_ = 0;
+  std::string item_;
+};
+
+}  // namespace
+
+std::vector<std::string> read_shared_strings(ZipPackage& package, const std::string& part_name) {
+  StringTable table;
+  parse_xml_stream(package, part_name, table);
+  return std::move(table.strings);
 }
 
 }  // namespace spotplan::workbook

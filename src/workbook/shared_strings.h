@@ -1,18 +1,16 @@
-// The shared strings table and the string items it shares with inline strings.
+// The shared strings table, read as it is inflated.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include <pugixml.hpp>
-
 namespace spotplan::workbook {
 
-// The text of a string item (<si> or <is>): one <t>, or the <t> of each rich-text run
-// joined; phonetic runs (<rPh>) are left out and _xHHHH_ escapes decoded.
-std::string string_item_text(pugi::xml_node item);
+class ZipPackage;
 
-// The texts of xl/sharedStrings.xml in table order.
-std::vector<std::string> parse_shared_strings(pugi::xml_node sst);
+// The texts of the shared strings part in table order. A string item (<si>) is one <t>,
+// or the <t> of each rich-text run joined; phonetic runs (<rPh>) are left out and _xHHHH_
+// escapes decoded. Throws WorkbookError on malformed XML.
+std::vector<std::string> read_shared_strings(ZipPackage& package, const std::string& part_name);
 
 }  // namespace spotplan::workbook

@@ -25,13 +25,18 @@ std::vector<pugi::xml_node> children_named(pugi::xml_node parent, std::string_vi
 }
 
 // A fill's pattern foreground; no colour without a pattern (patternType absent or "none").
-std::string fill_colour(pugi::xml_node fill, const std::vector<std::string>& palette, const ThemeColours& theme) {
+// A pattern fill is opaque in every spreadsheet application, whatever alpha its colour
+// has: one application writes its whole palette with the alpha 00, some libraries put 00
+// before a six-digit colour. So the alpha is always FF, and "00000000" means no fill.
+std::string fill_colour(pugi::xml_node fill, const std::vector<std::optional<std::string>>& palette,
+                        const ThemeColours& theme) {
   const auto pattern = child_named(fill, "patternFill");
   const std::string_view type = pattern.attribute("patternType").value();
-  if (!pattern || type.empty() || type == "none") return "00000000";
+  if (!pattern || type.empty() || type == "none") return no_fill;
   const auto foreground = child_named(pattern, "fgColor");
   if (!foreground) return "FF000000";  // a pattern's default foreground is the automatic colour
-  return resolve_colour(foreground, palette, theme);
+  const auto argb = resolve_colour(foreground, palette, theme);
+  return argb ? "FF" + argb->substr(2) : no_fill;
 }
 
 }  // namespace

@@ -13,9 +13,12 @@
 
 namespace spotplan::workbook {
 
+// The fill_argb of a cell without a pattern fill (or with one whose colour cannot be read).
+inline constexpr const char* no_fill = "00000000";
+
 struct CellStyle {
   DateKind date_kind = DateKind::none;
-  std::string fill_argb = "00000000";
+  std::string fill_argb = no_fill;  // always with the alpha FF otherwise: a pattern fill is opaque
 };
 
 class Styles {

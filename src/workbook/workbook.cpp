@@ -35,7 +35,6 @@ PackageChanges package_changes(XlsxWorkbook& book) {
   bool removed_formula = false;
   std::vector<std::string> written_sheets;
   for (const auto& sheet : book.sheets()) {
-    if (!sheet->edit_error().empty()) throw WorkbookError(sheet->edit_error());
     if (sheet->editor() == nullptr) continue;
     replaced.push_back({sheet->part_name(), sheet->editor()->serialize()});
     removed_formula = removed_formula || sheet->editor()->removed_formula();
@@ -46,10 +45,9 @@ PackageChanges package_changes(XlsxWorkbook& book) {
   // Formulas elsewhere that read the written sheets (a summary sheet) lose their stored
   // results too: some applications show stored results as they are, however stale.
   for (const auto& sheet : book.sheets()) {
-    if (sheet->editor() != nullptr || !sheet->is_worksheet()) continue;
-    auto part = read_xml_part(package, sheet->part_name(), XmlUse::edit);
-    if (!worksheet_refers_to_any(part->doc, written_sheets)) continue;
-    replaced.push_back({sheet->part_name(), SheetEditor(std::move(part)).serialize()});
+    if (sheet->editor() != nullptr || !sheet->has_cells()) continue;
+    if (!sheet_part_refers_to_any(package, sheet->part_name(), written_sheets)) continue;
+    replaced.push_back({sheet->part_name(), SheetEditor(package, sheet->part_name()).serialize()});
   }
   replaced.push_back({book.workbook_part(), patched(package, book.workbook_part(), set_full_calc_on_load)});
   if (const auto& chain = book.calc_chain_part(); chain && removed_formula) {

@@ -34,8 +34,8 @@ class Sheet {
   virtual bool row_hidden(int row) const = 0;
   // Whether the cell holds a formula, in either mode (cell() gives its cached value).
   virtual bool has_formula(int row, int col) const = 0;
-  // Foreground colour of the cell's pattern fill as eight upper-case ARGB hex digits
-  // (the file's own eight-digit text as written); "00000000" without a pattern fill.
+  // Foreground colour of the cell's pattern fill as eight upper-case ARGB hex digits, the
+  // alpha always FF (a pattern fill is opaque); "00000000" without a pattern fill.
   virtual std::string fill_argb(int row, int col) const = 0;
   // Last row that holds a cell or a row record (0 for an empty sheet).
   virtual int last_row() const = 0;

@@ -1,5 +1,7 @@
 #include "workbook/xlsx_workbook.h"
 
+#include <unordered_map>
+
 #include "workbook/cell_ref.h"
 #include "workbook/errors.h"
 #include "workbook/relationships.h"
@@ -14,25 +16,24 @@ namespace {
 
 std::string office_document_part(ZipPackage& package) {
   const auto relationships = read_relationships(package, "");
-  if (const auto* main = find_by_kind(relationships, "officeDocument")) return main->target;
+  if (const auto* main = find_by_kind(relationships, "officeDocument")) return followed(*main);
   return "xl/workbook.xml";
 }
 
 std::string required_part(ZipPackage& package, const std::string& name) {
   const auto stored = package.stored_name(name);
-  if (!stored) throw WorkbookError("missing part " + name);
+  if (!stored) throw WorkbookError(package.missing_part(name));
   return *stored;
 }
 
 }  // namespace
 
-XlsxSheet::XlsxSheet(XlsxWorkbook& workbook, std::string name, std::string part_name, SheetIndex index,
-                     bool is_worksheet)
+XlsxSheet::XlsxSheet(XlsxWorkbook& workbook, std::string name, std::string part_name, SheetIndex index, bool has_cells)
     : workbook_(workbook),
       name_(std::move(name)),
       part_name_(std::move(part_name)),
       index_(std::move(index)),
-      is_worksheet_(is_worksheet) {}
+      has_cells_(has_cells) {}
 
 const std::string& XlsxSheet::file_name() const { return workbook_.file_name(); }
 
@@ -55,18 +56,12 @@ std::string XlsxSheet::fill_argb(int row, int col) const {
 }
 
 void XlsxSheet::set_text(int row, int col, std::string_view text) {
-  if (row < 1 || row > max_rows || col < 1 || col > max_columns || !is_worksheet_) return;
+  if (row < 1 || row > max_rows || col < 1 || col > max_columns || !has_cells_) return;
   const auto* existing = index_.find_cell(row, col);
   if (existing == nullptr && text.empty()) return;  // an empty cell stays as it is
   const auto style = existing != nullptr ? existing->style : index_.inherited_style(row, col);
-  if (!editor_ && edit_error_.empty()) {
-    try {
-      editor_ = std::make_unique<SheetEditor>(read_xml_part(workbook_.package(), part_name_, XmlUse::edit));
-    } catch (const std::exception& error) {
-      edit_error_ = error.what();  // reported by the save
-    }
-  }
-  if (editor_) editor_->set_text(row, col, text, style);
+  if (!editor_) editor_ = std::make_unique<SheetEditor>(workbook_.package(), part_name_);
+  editor_->set_text(row, col, text, style);
   auto& record = index_.cell_for_write(row, col, style);
   index_.set_value(record, text.empty() ? Value{} : Value{std::string(text)});
   index_.clear_formula(row, col);  // the editor replaced it
@@ -82,36 +77,48 @@ XlsxWorkbook::XlsxWorkbook(const std::filesystem::path& path, Mode mode, const P
   if (relationships.empty()) required_part(*package_, relationships_part_of(workbook_part_));
 
   ThemeColours theme = parse_theme_colours({});
-  if (const auto* rel = find_by_kind(relationships, "theme"); rel != nullptr && package_->has_part(rel->target)) {
+  if (const auto* rel = find_by_kind(relationships, "theme"); rel != nullptr && package_->has_part(followed(*rel))) {
     theme = parse_theme_colours(root_element(read_xml_part(*package_, rel->target, XmlUse::read)->doc));
   }
   if (const auto* rel = find_by_kind(relationships, "styles")) {
-    styles_ = parse_styles(root_element(read_xml_part(*package_, rel->target, XmlUse::read)->doc), theme);
+    styles_ = parse_styles(root_element(read_xml_part(*package_, followed(*rel), XmlUse::read)->doc), theme);
   }
   if (const auto* rel = find_by_kind(relationships, "sharedStrings")) {
-    shared_strings_ = parse_shared_strings(root_element(read_xml_part(*package_, rel->target, XmlUse::read)->doc));
+    shared_strings_ = read_shared_strings(*package_, followed(*rel));
   }
-  if (const auto* rel = find_by_kind(relationships, "calcChain"); rel != nullptr && package_->has_part(rel->target)) {
+  if (const auto* rel = find_by_kind(relationships, "calcChain");
+      rel != nullptr && rel->unfollowable.empty() && package_->has_part(rel->target)) {
     calc_chain_part_ = package_->stored_name(rel->target);
   }
 
   const ValueContext context{shared_strings_, book.date1904};
   for (const auto& entry : book.sheets) {
+    if (entry.relationship_id.empty()) {
+      // A legacy module sheet has no part: one application writes r:id="" for it. It keeps
+      // its place in the workbook's order, which the active tab counts, and has no cells.
+      sheets_.push_back(std::make_unique<XlsxSheet>(*this, entry.name, std::string(), SheetIndex(), false));
+      continue;
+    }
     const auto* rel = find_by_id(relationships, entry.relationship_id);
     if (rel == nullptr) {
       throw WorkbookError("sheet \"" + entry.name + "\" names relationship \"" + entry.relationship_id +
                           "\", which part " + relationships_part_of(workbook_part_) + " does not hold");
     }
-    const auto part_name = required_part(*package_, rel->target);
-    // The sheet's XML lives only while it is indexed: the index is all that reading needs.
-    const auto part = read_xml_part(*package_, part_name, XmlUse::read);
-    const auto root = root_element(part->doc);
-    sheets_.push_back(std::make_unique<XlsxSheet>(
-        *this, entry.name, part_name, read_sheet(root, styles_, context, part_name), local_name(root) == "worksheet"));
+    const auto part_name = required_part(*package_, followed(*rel));
+    auto content = read_sheet(*package_, part_name, styles_, context);
+    sheets_.push_back(
+        std::make_unique<XlsxSheet>(*this, entry.name, part_name, std::move(content.index), content.has_cells));
   }
-  // A calculation chain is dropped on save; never when a sheet claims the same part.
+  // A calculation chain is dropped on save; never when a sheet claims the same part. Two
+  // sheets of one part would be written over each other.
+  std::unordered_map<std::string, const XlsxSheet*> by_part;
   for (const auto& sheet : sheets_) {
-    if (calc_chain_part_ && sheet->part_name() == *calc_chain_part_) calc_chain_part_.reset();
+    const auto& part = sheet->part_name();
+    if (calc_chain_part_ && part == *calc_chain_part_) calc_chain_part_.reset();
+    if (part.empty()) continue;
+    if (const auto [it, added] = by_part.emplace(part, sheet.get()); !added) {
+      throw WorkbookError("sheets \"" + it->second->name() + "\" and \"" + sheet->name() + "\" are one part, " + part);
+    }
   }
   shared_strings_.clear();
   shared_strings_.shrink_to_fit();

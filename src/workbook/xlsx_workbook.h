@@ -21,7 +21,7 @@ class XlsxWorkbook;
 
 class XlsxSheet final : public Sheet {
  public:
-  XlsxSheet(XlsxWorkbook& workbook, std::string name, std::string part_name, SheetIndex index, bool is_worksheet);
+  XlsxSheet(XlsxWorkbook& workbook, std::string name, std::string part_name, SheetIndex index, bool has_cells);
 
   const std::string& name() const override { return name_; }
   const std::string& file_name() const override;
@@ -34,20 +34,18 @@ class XlsxSheet final : public Sheet {
   void set_text(int row, int col, std::string_view text) override;
 
   const std::string& part_name() const { return part_name_; }
-  bool is_worksheet() const { return is_worksheet_; }
+  // A worksheet or a macro sheet: a sheet of cells that can be written.
+  bool has_cells() const { return has_cells_; }
   // The edited part, or nothing when the sheet was not written.
   SheetEditor* editor() const { return editor_.get(); }
-  // Why the sheet could not be edited, or empty.
-  const std::string& edit_error() const { return edit_error_; }
 
  private:
   XlsxWorkbook& workbook_;
   std::string name_;
   std::string part_name_;
   SheetIndex index_;
-  bool is_worksheet_;
+  bool has_cells_;
   std::unique_ptr<SheetEditor> editor_;
-  std::string edit_error_;
 };
 
 class XlsxWorkbook final : public Workbook {

@@ -1,4 +1,5 @@
-// Fuzzes opening a workbook, reading every cell, writing a few and saving.
+// Fuzzes opening a workbook, reading every cell, writing texts of every kind into two sheets,
+// saving, and reading the saved workbook back.
 #include <stdlib.h>
 
 #include <cstdint>
@@ -27,8 +28,9 @@ const std::filesystem::path& folder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto input = folder() / "input.xlsx";
-  spotplan::fuzzing::write_fuzz_input(std::string_view(reinterpret_cast<const char*>(data), size), input);
-  const auto failure = spotplan::fuzzing::exercise_workbook(input, folder() / "saved.xlsx");
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  spotplan::fuzzing::write_fuzz_input(bytes, input);
+  const auto failure = spotplan::fuzzing::exercise_workbook(input, folder() / "saved.xlsx", bytes);
   if (!failure.empty()) {
     std::fprintf(stderr, "%s\n", failure.c_str());
     abort();

@@ -7,6 +7,9 @@
 #include "inputs/text.h"
 #include "support/plan_log_capture.h"
 #include "support/plan_memory_fixtures.h"
+#include "support/raw_package.h"
+#include "support/temp_dir.h"
+#include "workbook/workbook.h"
 
 namespace spotplan {
 namespace {
@@ -389,13 +392,77 @@ TEST_F(PlanReaderTest, EmptyCppAndTargetCellsGiveTheirMessages) {
 
 TEST_F(PlanReaderTest, DayCellsGiveForbiddenDatesAndPreselectedSpots) {
   add_show_row(sheet_, 2, ShowRow{});
-  sheet_.fill(2, 10, "FFFF0000").fill(2, 12, "ffff0000").fill(2, 13, "FFFF0000");
+  sheet_.fill(2, 10, "FFFF0000").fill(2, 12, "FF00FF00").fill(2, 13, "FFFF0000");
   sheet_.set(2, 11, std::string("B")).set(2, 13, std::string("A"));
   sheet_.set(2, 15, std::string("not a label")).fill(2, 15, "FFFF0000");  // right of the campaign
   ASSERT_FALSE(read().aborted);
   ASSERT_EQ(shows_.size(), 1u);
   EXPECT_EQ(shows_[0].allowed_dates, (std::vector<bool>{false, true, true, false, true}));
   EXPECT_EQ(shows_[0].preselected_spots, (std::vector<int>{-1, 1, -1, 0, -1}));
+}
+
+// Fills as files give them: a palette written with the alpha 00 (one desktop application),
+// lower-case digits, and 00 before a six-digit colour (some libraries). Every pattern fill
+// is opaque, so each of them is the red that any spelling of color_to_avoid names.
+TEST_F(PlanReaderTest, AvoidedColourMatchesRedGreenAndBlueOfFillsAsFilesGiveThem) {
+  std::string palette = "<colors><indexedColors>";
+  for (int i = 0; i < 64; ++i) palette += i == 10 ? R"(<rgbColor rgb="00FF0000"/>)" : R"(<rgbColor rgb="00000000"/>)";
+  palette += "</indexedColors></colors>";
+  const std::string styles =
+      R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><fills>)"
+      R"(<fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill>)"
+      R"(<fill><patternFill patternType="solid"><fgColor indexed="10"/></patternFill></fill>)"
+      R"(<fill><patternFill patternType="solid"><fgColor rgb="ffff0000"/></patternFill></fill>)"
+      R"(<fill><patternFill patternType="solid"><fgColor rgb="00FF0000"/></patternFill></fill>)"
+      R"(<fill><patternFill patternType="solid"><fgColor indexed="8"/></patternFill></fill>)"
+      R"(</fills><cellXfs><xf fillId="0"/><xf fillId="2"/><xf fillId="3"/><xf fillId="4"/><xf fillId="5"/>)"
+      "</cellXfs>" +
+      palette + "</styleSheet>";
+  const auto text = [](const char* ref, const char* value) {
+    return std::string("<c r=\"") + ref + "\" t=\"inlineStr\"><is><t>" + value + "</t></is></c>";
+  };
+  // Days J to N: palette red, lower-case red, 00 before red, no fill, palette black.
+  const std::string rows =
+      "<row r=\"1\">" + text("F1", "CPP coef") + text("G1", "Target coef") + text("H1", "K2") + text("I1", "K3") +
+      "</row><row r=\"2\">" + text("A2", "Channel 1") + text("B2", "News") + text("C2", "20:30") +
+      text("D2", "1,2,3,4,5,6,7") + text("E2", "PT") +
+      R"(<c r="F2"><v>1.5</v></c><c r="G2"><v>1.2</v></c><c r="H2"><v>1</v></c><c r="I2"><v>1</v></c>)"
+      R"(<c r="J2" s="1"/><c r="K2" s="2"/><c r="L2" s="3"/><c r="N2" s="4"/></row>)";
+  testing::TempDir folder;
+  auto book = testing::RawWorkbook{{{"Channel 1", testing::sheet_data(rows)}}, {}, styles, {}, {}};
+  book.package().write(folder / "plan.xlsx");
+  const auto opened = workbook::open_workbook(folder / "plan.xlsx", workbook::Mode::cached_values);
+  ASSERT_TRUE(opened) << opened.error;
+  const std::vector<bool> red_avoided{false, false, false, true, true};
+  const std::pair<const char*, std::vector<bool>> cases[] = {
+      {"FFFF0000", red_avoided},
+      {"ff0000", red_avoided},
+      {"00FF0000", red_avoided},
+      {"ffFF0000", red_avoided},
+      {"FF000000", {true, true, true, true, false}},  // black: a cell without fill is not black
+      {"00000000", {true, true, true, true, false}},
+  };
+  for (const auto& [colour, expected] : cases) {
+    layout_["color_to_avoid"] = colour;
+    const auto run =
+        capture_run([&] { shows_ = extract_tv_shows_info(opened.workbook->sheet_at(0), "channel1", layout_, brief_); });
+    ASSERT_FALSE(run.aborted) << colour << ": " << run.out;
+    ASSERT_EQ(shows_.size(), 1u);
+    EXPECT_EQ(shows_[0].allowed_dates, expected) << colour;
+  }
+}
+
+TEST_F(PlanReaderTest, AvoidedColourThatIsNoColourEndsTheRun) {
+  add_show_row(sheet_, 2, ShowRow{});
+  for (const char* colour : {"red", "FF0000FF00", "#FF0000", ""}) {
+    layout_["color_to_avoid"] = colour;
+    const auto run = read();
+    EXPECT_TRUE(run.aborted) << colour;
+    EXPECT_EQ(run.err,
+              std::string("Error: config.json: member \"color_to_avoid\" of plan layout of tv channel1 must be a "
+                          "colour of six or eight hexadecimal digits such as FFFF0000, found \"") +
+                  colour + "\"\n");
+  }
 }
 
 // The writer replaces every day cell of a show row; only formulas there are refused.

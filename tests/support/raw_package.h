@@ -3,6 +3,7 @@
 // values, LibreOffice's boolean spellings and malformed parts.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -19,6 +20,10 @@ class RawPackage {
   RawPackage& remove(const std::string& name);
   // Writes the package with deflated entries.
   void write(const std::filesystem::path& path) const;
+  // The package as the bytes of its file.
+  std::string bytes() const;
+  // Entry names and contents in the order added.
+  const std::vector<std::pair<std::string, std::string>>& parts() const { return parts_; }
 
  private:
   std::vector<std::pair<std::string, std::string>> parts_;
@@ -43,6 +48,19 @@ struct RawWorkbook {
 
 // Wraps rows in <sheetData>.
 std::string sheet_data(const std::string& rows);
+
+// Faults that no zip library writes, made in the bytes of a written package.
+// Sets a little-endian field of `size` bytes (2 or 4).
+void put_le(std::string& bytes, std::size_t at, std::uint32_t value, int size);
+// Where the local header of the entry of that name begins; throws when there is none.
+std::size_t local_header_offset(const std::string& zip, const std::string& name);
+// The package with more central directory entries, named `names`, that all point at the
+// data of the entry `name`: overlapping entries, or two of one name.
+std::string with_shared_entries(const std::string& zip, const std::string& name, const std::vector<std::string>& names);
+
+// An OLE compound file (512-byte sectors) whose directory holds a root and these streams,
+// all empty: what an encrypted workbook or an old .xls file is to a reader of names.
+std::string compound_file(const std::vector<std::string>& streams);
 
 // One part of a zip package, "" when absent.
 std::string read_package_part(const std::filesystem::path& package, const std::string& part);

@@ -8,12 +8,12 @@ namespace {
 
 using workbook::Mode;
 
-// Styles with a date-time (164), a time-only (165) and a text (166) custom format, and the
-// built-in date 14 and time 20.
+// Styles with a date-time (164), a time-only (165), a text (166) and an elapsed-time (167)
+// custom format, and the built-in date 14 and time 20.
 const std::string date_styles = R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
-<numFmts count="3"><numFmt numFmtId="164" formatCode="dd/mm/yyyy\ hh:mm"/><numFmt numFmtId="165" formatCode="[$-409]h:mm\ AM/PM;@"/><numFmt numFmtId="166" formatCode="&quot;day&quot;\ 0"/></numFmts>
+<numFmts count="4"><numFmt numFmtId="164" formatCode="dd/mm/yyyy\ hh:mm"/><numFmt numFmtId="165" formatCode="[$-409]h:mm\ AM/PM;@"/><numFmt numFmtId="166" formatCode="&quot;day&quot;\ 0"/><numFmt numFmtId="167" formatCode="[h]:mm:ss"/></numFmts>
 <fills count="1"><fill><patternFill patternType="none"/></fill></fills>
-<cellXfs count="6"><xf numFmtId="0" fillId="0"/><xf numFmtId="164" fillId="0"/><xf numFmtId="165" fillId="0"/><xf numFmtId="166" fillId="0"/><xf numFmtId="14" fillId="0"/><xf numFmtId="20" fillId="0"/></cellXfs>
+<cellXfs count="7"><xf numFmtId="0" fillId="0"/><xf numFmtId="164" fillId="0"/><xf numFmtId="165" fillId="0"/><xf numFmtId="166" fillId="0"/><xf numFmtId="14" fillId="0"/><xf numFmtId="20" fillId="0"/><xf numFmtId="167" fillId="0"/></cellXfs>
 </styleSheet>)";
 
 TEST(CellValues, ReadsWhatLibxlsxwriterWrites) {
@@ -121,6 +121,28 @@ INSTANTIATE_TEST_SUITE_P(
                      Value{date_time(2024, 3, 5, 20, 30)}},
         RawValueCase{"iso_time_only_format", R"(<c r="A1" s="2" t="d"><v>2024-03-05T20:30:00</v></c>)",
                      Value{time_of_day(20, 30)}},
+        // As the strict file format writes them: rounded to the millisecond as serials are.
+        RawValueCase{"iso_date_time_rounded",
+                     R"(<c r="A1" s="1" t="d"><v>2014-01-16T15:59:59.99999979045242400</v></c>)",
+                     Value{date_time(2014, 1, 16, 16, 0)}},
+        RawValueCase{"iso_date_time_rounds_into_the_next_day", R"(<c r="A1" t="d"><v>2014-01-16T23:59:59.9996</v></c>)",
+                     Value{date_time(2014, 1, 17)}},
+        RawValueCase{"iso_date_time_keeps_milliseconds", R"(<c r="A1" t="d"><v>2014-01-16T08:00:00.0004999</v></c>)",
+                     Value{date_time(2014, 1, 16, 8)}},
+        RawValueCase{"iso_time_without_date", R"(<c r="A1" s="2" t="d"><v>10:59:59.9999999999984025</v></c>)",
+                     Value{time_of_day(11, 0)}},
+        RawValueCase{"iso_time_with_milliseconds", R"(<c r="A1" s="5" t="d"><v>23:44:51.894</v></c>)",
+                     Value{time_of_day(23, 44, 51, 894'000)}},
+        RawValueCase{"iso_time_rounds_to_midnight", R"(<c r="A1" s="2" t="d"><v>23:59:59.9995</v></c>)",
+                     Value{time_of_day(0, 0)}},
+        RawValueCase{"iso_time_under_general_format", R"(<c r="A1" t="d"><v>20:30</v></c>)",
+                     Value{time_of_day(20, 30)}},
+        RawValueCase{"iso_duration_of_a_day", R"(<c r="A1" s="6" t="d"><v>PT24H0M0.000S</v></c>)",
+                     Value{time_of_day(0, 0)}},
+        RawValueCase{"iso_duration", R"(<c r="A1" s="6" t="d"><v>PT20H30M15.5S</v></c>)",
+                     Value{time_of_day(20, 30, 15, 500'000)}},
+        RawValueCase{"iso_duration_with_days", R"(<c r="A1" s="6" t="d"><v>P2DT6H</v></c>)", Value{time_of_day(6, 0)}},
+        RawValueCase{"iso_duration_of_years_stays_text", R"(<c r="A1" s="6" t="d"><v>P1Y</v></c>)", text("P1Y")},
         RawValueCase{"custom_date_time_format", R"(<c r="A1" s="1"><v>45356.854166666664</v></c>)",
                      Value{date_time(2024, 3, 5, 20, 30)}},
         RawValueCase{"libreoffice_15_digit_time", R"(<c r="A1" s="2"><v>0.854166666666667</v></c>)",

@@ -23,7 +23,7 @@ const std::vector<std::pair<std::string, std::string>> fill_cases = {
     {R"(<fill><patternFill patternType="solid"><fgColor rgb="FFFF0000"/><bgColor indexed="64"/></patternFill></fill>)",
      "FFFF0000"},
     {R"(<fill><patternFill patternType="solid"><fgColor rgb="00ff00"/></patternFill></fill>)", "FF00FF00"},
-    {R"(<fill><patternFill patternType="solid"><fgColor rgb="80abcdef"/></patternFill></fill>)", "80abcdef"},
+    {R"(<fill><patternFill patternType="solid"><fgColor rgb="80abcdef"/></patternFill></fill>)", "FFABCDEF"},
     {R"(<fill><patternFill patternType="solid"><fgColor indexed="10"/></patternFill></fill>)", "FFFF0000"},
     {R"(<fill><patternFill patternType="solid"><fgColor theme="4" tint="0.3999755851924192"/></patternFill></fill>)",
      "FF95B3D7"},
@@ -41,6 +41,7 @@ const std::vector<std::pair<std::string, std::string>> fill_cases = {
      "FF7F7F7F"},
     {R"(<fill><patternFill patternType="solid"><fgColor indexed="65"/></patternFill></fill>)", "FFFFFFFF"},
     {R"(<fill><patternFill patternType="solid"><fgColor theme="12"/></patternFill></fill>)", "00000000"},
+    {R"(<fill><patternFill patternType="solid"><fgColor rgb="00FF0000"/></patternFill></fill>)", "FFFF0000"},
 };
 
 std::string styles_with_fills(const std::string& colors = "") {
@@ -73,17 +74,29 @@ TEST(Fills, EveryFormOfPatternForeground) {
   EXPECT_EQ(wb->sheet_at(0).fill_argb(500, 500), "00000000");
 }
 
+// One desktop application writes its palette with the alpha 00 and another in lower case:
+// a pattern fill is opaque all the same, and fill_argb is upper case.
 TEST(Fills, WorkbookPaletteReplacesTheStandardOne) {
   TempDir folder;
   std::string palette = "<colors><indexedColors>";
-  for (int i = 0; i < 64; ++i) palette += i == 10 ? R"(<rgbColor rgb="FF0A0B0C"/>)" : R"(<rgbColor rgb="FF000000"/>)";
+  for (int i = 0; i < 64; ++i) {
+    palette += i == 10  ? R"(<rgbColor rgb="000a0b0c"/>)"
+               : i == 2 ? R"(<rgbColor rgb="00000000"/>)"
+                        : R"(<rgbColor rgb="FF000000"/>)";
+  }
   palette += "</indexedColors></colors>";
-  auto book = one_sheet(R"(<row r="1"><c r="A1" s="5"/><c r="B1" s="8"/></row>)");
+  // Styles 5 and 8 are indexed 10 and 64; one more is indexed 2, black with the alpha 00.
+  const auto extra = std::to_string(fill_cases.size());
+  auto book = one_sheet(R"(<row r="1"><c r="A1" s="5"/><c r="B1" s="8"/><c r="C1" s=")" + extra + R"("/></row>)");
   book.styles = styles_with_fills(palette);
+  book.styles.insert(book.styles.find("</fills>"),
+                     R"(<fill><patternFill patternType="solid"><fgColor indexed="2"/></patternFill></fill>)");
+  book.styles.insert(book.styles.find("</cellXfs>"), R"(<xf numFmtId="0" fillId=")" + extra + R"("/>)");
   const auto wb = open_raw(folder, book);
   ASSERT_TRUE(wb);
   EXPECT_EQ(wb->sheet_at(0).fill_argb(1, 1), "FF0A0B0C");
   EXPECT_EQ(wb->sheet_at(0).fill_argb(1, 2), "FF000000") << "64 stays the system foreground";
+  EXPECT_EQ(wb->sheet_at(0).fill_argb(1, 3), "FF000000") << "black is no missing fill";
 }
 
 TEST(Fills, ThemeColoursWithoutThemePartUseTheDefaultScheme) {

@@ -1,5 +1,6 @@
 // Files that are no workbook or a broken one: each gives one exact message naming the file
 // and the reason, without a crash.
+#include "support/real_file_cases.h"
 #include "workbook/xlsx_workbook.h"
 #include "workbook_fixtures.h"
 
@@ -62,7 +63,7 @@ std::vector<BadCase> bad_cases() {
              with_sheet(head + worksheet_open + "\n<sheetData><row r=\"1\"><c r=\"A1\"></row></sheetData></worksheet>"),
              p);
        },
-       "malformed XML in part xl/worksheets/sheet1.xml at line 3, column 35: Start-end tags mismatch"},
+       "malformed XML in part xl/worksheets/sheet1.xml at line 3, column 35: mismatched tag"},
       {"malformed_workbook",
        [](const auto& p) { write_package(valid().set("xl/workbook.xml", "<workbook><sheets>"), p); },
        "malformed XML in part xl/workbook.xml at line 1, column 18: Start-end tags mismatch"},
@@ -70,7 +71,7 @@ std::vector<BadCase> bad_cases() {
        [](const auto& p) {
          write_package(valid().set("xl/sharedStrings.xml", "<sst><si><t>a</t></si>\n<si><t>b</si></sst>"), p);
        },
-       "malformed XML in part xl/sharedStrings.xml at line 2, column 11: Start-end tags mismatch"},
+       "malformed XML in part xl/sharedStrings.xml at line 2, column 11: mismatched tag"},
       {"empty_styles",
        [](const auto& p) {
          auto book = one_sheet("");
@@ -133,6 +134,42 @@ std::vector<BadCase> bad_cases() {
        },
        "missing part xl/worksheets/nope.xml"},
       {"no_sheets", [](const auto& p) { write_package(RawWorkbook{}.package(), p); }, "the workbook has no sheets"},
+      {"encrypted", [](const auto& p) { write_file(p, encrypted_workbook()); },
+       "the workbook is encrypted (it was saved with a password to open it): save it again without a password"},
+      {"old_xls", [](const auto& p) { write_file(p, old_xls_workbook()); },
+       "the file is a workbook in the old .xls format, not an .xlsx workbook: save it again as an .xlsx workbook"},
+      {"backslash_names", [](const auto& p) { write_file(p, backslash_entry_names()); },
+       "the zip archive names its entries with backslashes (xl\\workbook.xml) where a workbook has slashes "
+       "(xl/workbook.xml): it was zipped by a tool that does not write .xlsx packages"},
+      {"two_entries_of_one_name", [](const auto& p) { write_file(p, two_entries_of_one_name()); },
+       "damaged zip archive: two entries are named xl/worksheets/sheet1.xml"},
+      {"entries_differing_in_case", [](const auto& p) { write_file(p, entries_differing_in_case()); },
+       "damaged zip archive: the entries xl/worksheets/Sheet1.xml and xl/worksheets/sheet1.xml differ only in "
+       "letter case, and part names are compared without case"},
+      {"overlapping_entries", [](const auto& p) { write_file(p, overlapping_entries()); },
+       "damaged zip archive: its entries claim 171229 bytes of the file, which has 8441 bytes: entries overlap"},
+      {"two_sheets_of_one_part",
+       [](const auto& p) {
+         auto package = RawWorkbook{{{"One", sheet_data("")}, {"Two", sheet_data("")}}, {}, {}, {}, {}}.package();
+         write_package(
+             package.set("xl/_rels/workbook.xml.rels",
+                         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/)"
+                         R"(2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship )"
+                         R"(Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/)"
+                         R"(relationships/worksheet" Target="/xl/worksheets/SHEET1.xml"/></Relationships>)"),
+             p);
+       },
+       "sheets \"One\" and \"Two\" are one part, xl/worksheets/sheet1.xml"},
+      {"followed_relationship_outside",
+       [type](const auto& p) {
+         write_package(with_rels("<Relationship Id=\"rId1\" Type=\"" + type +
+                                 "\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId9\" "
+                                 "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+                                 "Target=\"../../styles.xml\"/>"),
+                       p);
+       },
+       "relationship rId9 in part xl/_rels/workbook.xml.rels points outside the package (\"../../styles.xml\")"},
   };
 }
 
@@ -167,6 +204,11 @@ TEST(MalformedInput, InflationLimitsCountTheBytesActuallyInflated) {
     EXPECT_EQ(opened.error, path.string() + ": " + c.reason);
   }
   EXPECT_TRUE(workbook::open_workbook_with_limits(path, Mode::cached_values, {50'000, 8192, 1 << 20}));
+  // A save reads a written sheet twice more; what was inflated once counts once.
+  auto editable = workbook::open_workbook_with_limits(path, Mode::keep_formulas, {50'000, 8192, 8000});
+  ASSERT_TRUE(editable) << editable.error;
+  editable.workbook->sheet_at(0).set_text(1, 1, "S1");
+  EXPECT_TRUE(workbook::save_workbook(*editable.workbook, folder / "out.xlsx"));
 }
 
 TEST(MalformedInput, DamagedEntryDataIsReported) {
@@ -189,6 +231,8 @@ TEST(MalformedInput, DamagedEntryDataIsReported) {
       << opened.error;
 }
 
+// No workbook part declares a document type; the parts that are read as they are inflated
+// refuse one, so that no entity is ever defined, let alone resolved from outside.
 TEST(MalformedInput, EntitiesAreNeverResolvedFromOutside) {
   TempDir folder;
   auto book = one_sheet(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)");
@@ -199,9 +243,10 @@ TEST(MalformedInput, EntitiesAreNeverResolvedFromOutside) {
       "<?xml version=\"1.0\"?><!DOCTYPE sst [<!ENTITY secret SYSTEM \"file:///etc/hostname\">]>"
       "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>&secret;</t></si></sst>");
   package.write(folder / "e.xlsx");
-  const auto wb = open_ok(folder / "e.xlsx");
-  ASSERT_TRUE(wb);
-  EXPECT_TRUE(is_text_equal(wb->sheet_at(0).cell(1, 1), "&secret;"));
+  const auto opened = workbook::open_workbook(folder / "e.xlsx", Mode::cached_values);
+  EXPECT_EQ(opened.error, (folder / "e.xlsx").string() +
+                              ": part xl/sharedStrings.xml has a document type declaration at line 1, column 36, "
+                              "which no workbook part has");
 }
 
 }  // namespace

@@ -437,5 +437,93 @@ TEST(Write, InlineStringsOfLibxlsxwriterConstantMemoryMode) {
   EXPECT_EQ(reread->sheet_at(0).cell(2, 1), Value{2.5});
 }
 
+// The save copies the sheet's bytes and writes afresh only the rows that change: new rows
+// go in order among the others, a sheet without rows gets its sheetData where the schema
+// puts it, and untouched rows keep their bytes however they were written.
+TEST(Write, OnlyChangedRowsAreWrittenAfresh) {
+  struct Case {
+    std::string name;
+    std::string body;      // the worksheet's children
+    std::string expected;  // what the saved part then holds
+  };
+  const Case cases[] = {
+      {"empty_sheet_data", "<sheetData/><pageMargins left=\"0.7\"/>",
+       R"(<sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>S1</t></is></c></row><row r="9"><c r="C9" )"
+       R"(t="inlineStr"><is><t>S2</t></is></c></row></sheetData><pageMargins left="0.7"/>)"},
+      {"no_sheet_data", "<dimension ref=\"A1\"/><pageMargins left=\"0.7\"/>",
+       R"(<dimension ref="A1:C9"/><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>S1</t></is></c></row>)"
+       R"(<row r="9"><c r="C9" t="inlineStr"><is><t>S2</t></is></c></row></sheetData><pageMargins left="0.7"/>)"},
+      {"rows_between_and_after",
+       "<sheetData><row r='3' ht = '20'><c r='A3'><v>3</v></c></row>\n<row r=\"12\"><c r=\"B12\"><v>12</v></c>"
+       "</row><row r=\"40\"/></sheetData>",
+       "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>S1</t></is></c></row><row r='3' ht = "
+       "'20'><c r='A3'><v>3</v></c></row>\n<row r=\"9\"><c r=\"C9\" t=\"inlineStr\"><is><t>S2</t></is></c>"
+       "</row><row r=\"12\"><c r=\"B12\"><v>12</v></c></row><row r=\"40\"/></sheetData>"},
+  };
+  for (const auto& c : cases) {
+    TempDir folder;
+    const auto path = folder / "plan.xlsx";
+    RawWorkbook{{{"Plan", c.body}}, {}, {}, {}, {}}.package().write(path);
+    auto wb = open_ok(path, Mode::keep_formulas);
+    ASSERT_TRUE(wb) << c.name;
+    wb->sheet_at(0).set_text(9, 3, "S2");
+    wb->sheet_at(0).set_text(1, 1, "S1");
+    const auto saved = save_workbook(*wb, path);
+    ASSERT_TRUE(saved) << c.name << ": " << saved.error;
+    EXPECT_TRUE(contains(entry_text(path, "xl/worksheets/sheet1.xml"), c.expected))
+        << c.name << ": " << entry_text(path, "xl/worksheets/sheet1.xml");
+  }
+}
+
+TEST(Write, PartsInUtf16AreReadButNotWritten) {
+  TempDir folder;
+  const auto path = folder / "plan.xlsx";
+  const std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-16\"?><worksheet "
+      "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\"><c r=\"A1\">"
+      "<v>7</v></c></row></sheetData></worksheet>";
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : xml) utf16 += std::string{c, '\0'};
+  RawWorkbook{{{"Plan", ""}}, {}, {}, {}, {}}.package().set("xl/worksheets/sheet1.xml", utf16).write(path);
+  auto wb = open_ok(path, Mode::keep_formulas);
+  ASSERT_TRUE(wb);
+  EXPECT_EQ(wb->sheet_at(0).cell(1, 1), Value{std::int64_t{7}});
+  wb->sheet_at(0).set_text(1, 2, "S1");
+  const auto saved = save_workbook(*wb, folder / "out.xlsx");
+  EXPECT_EQ(saved.error, (folder / "out.xlsx").string() +
+                             ": cannot save: cannot write part xl/worksheets/sheet1.xml: it is encoded in UTF-16, "
+                             "and only UTF-8 parts are written");
+}
+
+// What a file holds twice is read and written alike: of two cells of one column the
+// reader takes the last, and the save leaves only the written one; only the first
+// sheetData holds cells.
+TEST(Write, WhatAFileHoldsTwiceIsReadAndWrittenAlike) {
+  TempDir folder;
+  const auto path = folder / "plan.xlsx";
+  RawWorkbook{{{"Plan", R"(<sheetData><row r="1"><c r="A1"><v>1</v></c><c r="A1"><v>2</v></c></row></sheetData>)"
+                        R"(<sheetData><row r="1"><c r="B1"><v>3</v></c></row></sheetData>)"}},
+              {},
+              {},
+              {},
+              {}}
+      .package()
+      .write(path);
+  auto wb = open_ok(path, Mode::keep_formulas);
+  ASSERT_TRUE(wb);
+  EXPECT_EQ(wb->sheet_at(0).cell(1, 1), Value{std::int64_t{2}});
+  EXPECT_TRUE(is_empty(wb->sheet_at(0).cell(1, 2))) << "a second sheetData is no part of the sheet";
+  wb->sheet_at(0).set_text(1, 1, "S1");
+  wb->sheet_at(0).set_text(1, 2, "S2");
+  ASSERT_TRUE(save_workbook(*wb, path));
+  const auto reread = open_ok(path);
+  ASSERT_TRUE(reread);
+  EXPECT_EQ(reread->sheet_at(0).cell(1, 1), Value{std::string("S1")});
+  EXPECT_EQ(reread->sheet_at(0).cell(1, 2), Value{std::string("S2")});
+  EXPECT_TRUE(contains(entry_text(path, "xl/worksheets/sheet1.xml"),
+                       R"(<row r="1"><c r="A1" t="inlineStr"><is><t>S1</t></is></c><c r="B1" t="inlineStr"><is><t>S2)"
+                       R"(</t></is></c></row></sheetData><sheetData>)"));
+}
+
 }  // namespace
 }  // namespace spotplan::testing
