@@ -10,6 +10,7 @@
 #include "inputs/records.h"
 #include "placement/linear_model.h"
 #include "placement/prices.h"
+#include "placement/row_rules.h"
 
 namespace spotplan {
 
@@ -31,6 +32,8 @@ struct ChannelModel {
   std::map<int, lp::VarId> daily_consistency;           // day -> "dc_{j}"
   std::map<int, lp::VarId> daily_consistency_abs_diff;  // day j -> "dc_abs_diff_{j}" (days j, j + 1)
   std::set<int> forbidden_days;
+  // One entry per row of the model: the rule that the row states.
+  std::vector<RowRule> row_rules;
 
   // The placement variables come first, show by show, day by day, spot by spot.
   std::size_t placement(int i, int j, int k) const {

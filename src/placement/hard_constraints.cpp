@@ -18,6 +18,8 @@ void forbid(ChannelModel& cm, int i, int j, int k) {
   cm.allowed_counts[cm.placement(i, j, k)] = 0;
 }
 
+void tag_new_rows(ChannelModel& cm, RowRule rule) { cm.row_rules.resize(cm.model.constraints.size(), rule); }
+
 LinearExpr grp_sum(const Channel& c, bool prime_time_only) {
   const ChannelModel& cm = c.cm;
   LinearExpr grps;
@@ -40,6 +42,7 @@ void one_spot_per_show_and_day(Channel& c) {
       lp::add_constraint(cm.model, airings, Sense::less_equal, 1.0);
     }
   }
+  tag_new_rows(cm, {Rule::one_spot_per_show_and_day});
 }
 
 void show_dates_and_weekdays(Channel& c) {
@@ -52,6 +55,7 @@ void show_dates_and_weekdays(Channel& c) {
       for (int k = 0; k < cm.spot_cnt; ++k) forbid(cm, i, j, k);
     }
   }
+  tag_new_rows(cm, {Rule::show_dates_and_weekdays});
 }
 
 void flight_dates(Channel& c) {
@@ -63,6 +67,7 @@ void flight_dates(Channel& c) {
       if (day >= spot.spot_start_date && day <= spot.spot_end_date) continue;
       for (int i = 0; i < cm.show_cnt; ++i) forbid(cm, i, j, k);
     }
+    tag_new_rows(cm, {Rule::flight_dates, k});
   }
 }
 
@@ -79,6 +84,7 @@ void channel_pause(Channel& c) {
       for (int k = 0; k < cm.spot_cnt; ++k) forbid(cm, i, j, k);
     }
   }
+  tag_new_rows(cm, {Rule::pause});
 }
 
 void preselected_spots(Channel& c) {
@@ -93,13 +99,16 @@ void preselected_spots(Channel& c) {
       lp::add_constraint(cm.model, cm.x(i, j, p), Sense::equal, 1.0);
     }
   }
+  tag_new_rows(cm, {Rule::preselections});
 }
 
 void budget_window(Channel& c) {
   const double budget = c.tv_info.client_budget_eur.value;
   lp::add_constraint(c.cm.model, c.cm.selling_budget_constraint, Sense::less_equal, plan_limits::budget_high * budget);
+  tag_new_rows(c.cm, {Rule::budget_ceiling});
   lp::add_constraint(c.cm.model, c.cm.selling_budget_constraint, Sense::greater_equal,
                      plan_limits::budget_low * budget);
+  tag_new_rows(c.cm, {Rule::budget_floor});
 }
 
 void spot_caps(Channel& c) {
@@ -113,6 +122,7 @@ void spot_caps(Channel& c) {
     }
     const double spot_budget = budget * c.brief.spots_info[static_cast<std::size_t>(k)].share.value;
     lp::add_constraint(cm.model, spot_value, Sense::less_equal, plan_limits::spot_cap * spot_budget);
+    tag_new_rows(cm, {Rule::spot_cap, k});
   }
 }
 
@@ -137,6 +147,7 @@ void week_caps_and_coverage(Channel& c) {
       }
     }
     lp::add_constraint(cm.model, week_value, Sense::less_equal, plan_limits::week_cap * week_budget);
+    tag_new_rows(cm, {Rule::week_cap, week});
   }
 
   require_weeks_cover_campaign(c.brief);
@@ -155,12 +166,14 @@ void affinity(Channel& c) {
   LinearExpr target;
   target.add(grp, c.tv_info.target_aff.value);
   lp::add_constraint(cm.model, trp, Sense::greater_equal, target);
+  tag_new_rows(cm, {Rule::affinity});
 }
 
 void grp_target(Channel& c) {
   if (!c.tv_info.target_grp) return;
   lp::add_constraint(c.cm.model, grp_sum(c), Sense::greater_equal,
                      plan_limits::grp_floor * c.tv_info.target_grp->value);
+  tag_new_rows(c.cm, {Rule::grp_target});
 }
 
 void three_day_cap(Channel& c) {
@@ -175,6 +188,7 @@ void three_day_cap(Channel& c) {
       lp::add_constraint(cm.model, airings, Sense::less_equal, cap);
     }
   }
+  tag_new_rows(cm, {Rule::three_day_cap});
 }
 
 }  // namespace spotplan::model_steps

@@ -23,6 +23,9 @@ struct Channel {
 // x(i, j, k) = 0, and its mark cleared.
 void forbid(ChannelModel& cm, int i, int j, int k);
 
+// Every row added since the last call states `rule`.
+void tag_new_rows(ChannelModel& cm, RowRule rule);
+
 // The GRPs of the plan: x(i, j, k) × cpp_coef of show i over every placement, or only over
 // the prime-time shows.
 lp::LinearExpr grp_sum(const Channel& c, bool prime_time_only = false);

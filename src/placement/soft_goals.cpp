@@ -26,6 +26,7 @@ void prime_time_deviation(Channel& c) {
   below.add(all_grps, pt_share);
   below.add(pt_grps, -1.0);
   lp::add_constraint(cm.model, below, Sense::less_equal, diff);
+  tag_new_rows(cm, {Rule::soft_goal});
 }
 
 void daily_counts(Channel& c) {
@@ -43,6 +44,7 @@ void daily_counts(Channel& c) {
     count.add(cm.daily_consistency[j], 1.0);
     lp::add_constraint(cm.model, count, Sense::equal, daily_cnt);
   }
+  tag_new_rows(cm, {Rule::soft_goal});
 }
 
 void find_forbidden_days(Channel& c) {
@@ -77,6 +79,7 @@ void daily_differences(Channel& c) {
     lp::add_constraint(cm.model, tomorrow_minus_today, Sense::less_equal, bound);
     cm.daily_consistency_abs_diff_sum.add(abs_diff, 1.0);
   }
+  tag_new_rows(cm, {Rule::soft_goal});
 }
 
 void per_show_maximum(Channel& c) {
@@ -92,6 +95,7 @@ void per_show_maximum(Channel& c) {
     }
     lp::add_constraint(cm.model, total_show_grps, Sense::less_equal, maximum);
   }
+  tag_new_rows(cm, {Rule::soft_goal});
 }
 
 void objective(Channel& c) {

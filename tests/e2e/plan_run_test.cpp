@@ -163,15 +163,18 @@ TEST_F(PlanRunTest, FailedChannelIsWrittenAndTheClosingWarningFollowsTheSave) {
   write_and_run();
   ASSERT_EQ(result_.exit_status, 0) << result_.out << result_.err;
   const auto out = result_.out_lines();
-  ASSERT_GE(out.size(), 4u + 7u) << result_.out;
+  ASSERT_GE(out.size(), 5u + 7u) << result_.out;
   EXPECT_EQ(out[2], "channel2       \tFailed");
-  EXPECT_EQ(out[3], "channel3       \tSuccess");
-  EXPECT_EQ(out[4], "Warning: Some of TVs were not solved, for all those that failed, check following: ");
+  // Why: the preselections that must go, right after the status line.
+  EXPECT_TRUE(out[3].starts_with("Warning: channel2: at least ")) << out[3];
+  EXPECT_NE(out[3].find(" preselected airings must go"), std::string::npos) << out[3];
+  EXPECT_EQ(out[4], "channel3       \tSuccess");
+  EXPECT_EQ(out[5], "Warning: Some of TVs were not solved, for all those that failed, check following: ");
   EXPECT_EQ(out.back(),
             "6) check if budgets per ISO week are too tight, this can be problematic when budgets are low; ");
 
   const auto log = result_.log_lines();
-  const auto warning = line_index(log, out[4]);
+  const auto warning = line_index(log, out[5]);
   const auto last_block = line_index(log, "TV channel3 shows:");
   EXPECT_GT(warning, last_block);
 

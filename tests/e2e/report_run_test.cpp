@@ -262,20 +262,28 @@ TEST(ReportRun, RedirectedOutputPrintsNoTableButTheLogEndsWithIt) {
   write_campaign(campaign, dir.path());
   const RunResult run = run_spotplan(dir.path());
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
-  // Exactly what a run printed before there was a report.
-  EXPECT_EQ(run.out,
-            "Warning: Missing sheet mapping for tv channel4, so skipping it.\n"
-            "channel1       \tSuccess\n"
-            "channel2       \tFailed\n"
-            "channel3       \tSuccess\n"
-            "Warning: Some of TVs were not solved, for all those that failed, check following: \n"
-            "1) check if your target GRP and TRP are reachable -- try to run with empty target for GRP in brief; \n"
-            "2) check if target affinity is unrealistic, e.g. trying to get squeeze high affinity although most of "
-            "TV shows have low -- watch their distribution over PT/NPT, as well;\n"
-            "3) check if you have some pre-selected spots in blank plan; \n"
-            "4) check if max airings in 3 days parameter is too restrictive -- it might be the case for some TVs; \n"
-            "5) check if the budget is below price of a single GRP; \n"
-            "6) check if budgets per ISO week are too tight, this can be problematic when budgets are low; \n");
+  // Exactly what a run printed before there was a report: the status lines, why channel2
+  // has no plan (its own test is in the placement tests) and the closing warning.
+  std::vector<std::string> out = run.out_lines();
+  ASSERT_GE(out.size(), 4u) << run.out;
+  EXPECT_TRUE(out[3].starts_with("Warning: channel2: ")) << out[3];
+  out.erase(out.begin() + 3);
+  EXPECT_EQ(out, (std::vector<std::string>{
+                     "Warning: Missing sheet mapping for tv channel4, so skipping it.",
+                     "channel1       \tSuccess",
+                     "channel2       \tFailed",
+                     "channel3       \tSuccess",
+                     "Warning: Some of TVs were not solved, for all those that failed, check following: ",
+                     "1) check if your target GRP and TRP are reachable -- try to run with empty target for GRP in "
+                     "brief; ",
+                     "2) check if target affinity is unrealistic, e.g. trying to get squeeze high affinity although "
+                     "most of TV shows have low -- watch their distribution over PT/NPT, as well;",
+                     "3) check if you have some pre-selected spots in blank plan; ",
+                     "4) check if max airings in 3 days parameter is too restrictive -- it might be the case for some "
+                     "TVs; ",
+                     "5) check if the budget is below price of a single GRP; ",
+                     "6) check if budgets per ISO week are too tight, this can be problematic when budgets are low; ",
+                 }));
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(std::filesystem::exists(dir / "plan_report.xlsx"));
 

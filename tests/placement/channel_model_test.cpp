@@ -40,6 +40,58 @@ TEST_F(ChannelModelTest, RowsFollowTheOrderOfAssembly) {
   EXPECT_EQ(row_texts(cm), expected);
 }
 
+// Runs of rows that state the same rule, in the order of assembly.
+struct RuleRun {
+  Rule rule;
+  std::int64_t index;
+  int rows;
+  friend bool operator==(const RuleRun&, const RuleRun&) = default;
+};
+
+void PrintTo(const RuleRun& run, std::ostream* os) {
+  *os << "{rule " << static_cast<int>(run.rule) << ", index " << run.index << ", " << run.rows << " rows}";
+}
+
+TEST_F(ChannelModelTest, EveryRowNamesTheRuleItStates) {
+  TestChannel c = make_channel(monday, 9, 1, 2, 200.0);  // ISO weeks 19 and 20
+  c.brief.spots_info[1].spot_start_date = c.day(1);
+  c.shows[0].allowed_dates[3] = false;
+  c.tv_info().pause_start = at_hour(c.day(8), 6);
+  c.tv_info().pause_end = at_hour(c.day(8), 22);
+  c.shows[0].preselected_spots[2] = 0;
+  c.tv_info().target_grp = Number::whole(1);
+  const ChannelModel cm = build_channel_model(c.tv, c.brief, c.shows);
+  ASSERT_EQ(cm.row_rules.size(), cm.model.constraints.size());
+  std::vector<RuleRun> runs;
+  for (const RowRule& row : cm.row_rules) {
+    if (!runs.empty() && runs.back().rule == row.rule && runs.back().index == row.index) {
+      ++runs.back().rows;
+    } else {
+      runs.push_back({row.rule, row.index, 1});
+    }
+  }
+  const std::vector<RuleRun> expected = {
+      {Rule::one_spot_per_show_and_day, -1, 9},
+      {Rule::show_dates_and_weekdays, -1, 2},  // day 3, both spots
+      {Rule::flight_dates, 1, 1},              // spot B on day 0
+      {Rule::pause, -1, 2},                    // day 8, both spots
+      {Rule::preselections, -1, 1},
+      {Rule::budget_ceiling, -1, 1},
+      {Rule::budget_floor, -1, 1},
+      {Rule::spot_cap, 0, 1},
+      {Rule::spot_cap, 1, 1},
+      {Rule::week_cap, 19, 1},
+      {Rule::week_cap, 20, 1},
+      {Rule::soft_goal, -1, 2},  // prime-time deviation
+      {Rule::affinity, -1, 1},
+      {Rule::grp_target, -1, 1},
+      {Rule::soft_goal, -1, 9 + 2 * 5},  // daily counts; differences of the pairs without days 3 and 8
+      {Rule::three_day_cap, -1, 7},
+      {Rule::soft_goal, -1, 1},  // per-show maximum
+  };
+  EXPECT_EQ(runs, expected);
+}
+
 TEST_F(ChannelModelTest, VariablesHaveTheirNamesKindsAndBounds) {
   TestChannel c = make_channel(monday, 3, 2, 2, 200.0);
   const ChannelModel cm = build_channel_model(c.tv, c.brief, c.shows);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "test_channel.h"
 
 namespace spotplan {
@@ -264,9 +266,19 @@ TEST_F(Solve, InfeasibleChannelFailsWithEmptyLabelsAndTheEmptyPlansFigures) {
   EXPECT_EQ(result.status_name, "Infeasible");
   EXPECT_FALSE(is_success_status(result.status_name));
   EXPECT_EQ(result.label_mat, (LabelMatrix{{"", "", ""}, {"", "", ""}}));
-  EXPECT_EQ(console_, "tva            \tFailed\n");
+  // The status line, then why: the diagnosis's warning.
+  EXPECT_EQ(
+      console_,
+      "tva            \tFailed\n"
+      "Warning: tva: the caps per spot (the spots' shares add up to 0.5): spot A may sell for at most 102.00 EUR "
+      "(102 % of its share 0.5 of the client budget), while a plan needs 200.00 EUR of it: raise its share (brief "
+      "column spots_info_share_col) to at least 0.981\n");
   EXPECT_EQ(errors_, "");
-  EXPECT_EQ(summary(),
+  const std::vector<std::string> lines = log_lines();
+  const auto summary_line =
+      std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.starts_with("TV:"); });
+  ASSERT_NE(summary_line, lines.end());
+  EXPECT_EQ(*summary_line,
             "TV:tva              Status: Infeasible  Obj:      0.00  Buy budget:     0.00  Sell budget:     0.00"
             "  Margin:    0.00  PT grps diff:  0.00  Daily diff: 0.00  Max grps per show:  0.00");
 }

@@ -1,0 +1,105 @@
+// The diagnosis of channels without a plan, on generated channels of the benchmark's
+// shapes into which one or two causes were planted: how long each diagnosis takes, which
+// families it names, and whether the set is minimal, checked by solving (lifting every
+// named family leaves a plan, lifting all but any one leaves none).
+//
+//   diagnosis_bench [--only=TEXT] [--seconds=LIMIT] [--relaxed] [--size=SHOWSxSPOTS]
+//
+// --relaxed diagnoses with the linear relaxation instead of whole placements, to show
+// what it would miss; the check always solves with whole placements. --size gives every
+// shape that many shows and spots (400x8: the largest campaigns planners make).
+//
+// Exits with status 1 when a diagnosis is not minimal or takes 5 seconds or more.
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/infeasible_channels.h"
+#include "common/minimality.h"
+#include "placement/channel_model.h"
+#include "placement/diagnosis/blocking_rules.h"
+#include "runlog/log.h"
+
+namespace {
+
+using namespace spotplan;
+using Clock = std::chrono::steady_clock;
+
+constexpr double seconds_allowed = 5.0;
+constexpr double check_seconds = 120.0;
+
+struct Flags {
+  std::string only;
+  double seconds = diagnosis::DiagnosisOptions{}.seconds;
+  bool relaxed = false;
+  int shows = 0;  // 0: the shape's own
+  int spots = 0;
+};
+
+Flags parse_flags(int argc, char** argv) {
+  Flags flags;
+  for (int n = 1; n < argc; ++n) {
+    const std::string arg = argv[n];
+    if (arg.rfind("--only=", 0) == 0) flags.only = arg.substr(7);
+    if (arg.rfind("--seconds=", 0) == 0) flags.seconds = std::atof(arg.c_str() + 10);
+    if (arg == "--relaxed") flags.relaxed = true;
+    if (arg.rfind("--size=", 0) == 0) std::sscanf(arg.c_str() + 7, "%dx%d", &flags.shows, &flags.spots);
+  }
+  return flags;
+}
+
+std::string named_families(const diagnosis::Diagnosis& d) {
+  if (d.outcome == diagnosis::Diagnosis::Outcome::plan_exists) return "(a plan exists)";
+  if (d.outcome == diagnosis::Diagnosis::Outcome::no_answer) return "(no answer)";
+  std::string text;
+  for (const auto& b : d.families) {
+    if (!text.empty()) text += ", ";
+    text += diagnosis::family_name(b.family) + (b.proven ? "" : "?");
+  }
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Flags flags = parse_flags(argc, argv);
+  set_log_file_name("/dev/null");
+  int failures = 0;
+  double slowest = 0.0;
+  int checked = 0;
+  fmt::print("{:<40} {:>7} {:>6}  {:<9} {}\n", "channel + causes", "vars", "secs", "minimal", "families named");
+  std::vector<bench::ChannelShape> shapes = bench::benchmark_shapes();
+  for (bench::ChannelShape& shape : shapes) {
+    if (flags.shows > 0) shape.show_cnt = flags.shows;
+    if (flags.spots > 0) shape.spot_cnt = flags.spots;
+  }
+  for (const bench::InfeasibleChannel& c : bench::infeasible_channels(shapes)) {
+    if (!flags.only.empty() && c.name.find(flags.only) == std::string::npos) continue;
+    const bench::GeneratedChannel& g = c.channel;
+    const ChannelModel cm = build_channel_model(g.tv, g.brief, g.shows);
+    diagnosis::DiagnosisOptions options;
+    options.seconds = flags.seconds;
+    options.integral = !flags.relaxed;
+    const auto start = Clock::now();
+    const diagnosis::Diagnosis d = diagnosis::find_blocking_rules(cm, g.brief.tvs_info.at(g.tv), g.shows, options);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::vector<diagnosis::Family> named;
+    for (const auto& b : d.families) named.push_back(b.family);
+    const bench::MinimalityCheck check = bench::check_minimality(cm, named, check_seconds);
+    const bool ok = check.minimal() && seconds < seconds_allowed;
+    failures += ok ? 0 : 1;
+    slowest = std::max(slowest, seconds);
+    ++checked;
+    std::string verdict = check.minimal() ? "yes" : check.sufficient ? "no" : "no (!suff)";
+    fmt::print("{:<40} {:>7} {:>6.2f}  {:<9} {}{}\n", c.name, cm.model.variables.size(), seconds, verdict,
+               named_families(d), d.out_of_time ? "  [time limit]" : "");
+    std::fflush(stdout);
+  }
+  fmt::print("{} channels, {} failed, slowest diagnosis {:.2f} s (limit {:.1f} s)\n", checked, failures, slowest,
+             flags.seconds);
+  return failures == 0 ? 0 : 1;
+}

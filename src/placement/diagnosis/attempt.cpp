@@ -1,0 +1,55 @@
+#include "placement/diagnosis/attempt.h"
+
+#include <algorithm>
+
+#include "placement/cbc_binding.h"
+#include "placement/relaxation.h"
+#include "placement/solver_status.h"
+
+namespace spotplan::diagnosis {
+
+Attempt attempt(const lp::LinearModel& model, const AttemptOptions& options) {
+  Attempt result;
+  if (!options.integral) {
+    const lp::RelaxationOutcome relaxed = lp::solve_relaxation(model);
+    result.finished = true;
+    result.has_plan = relaxed.optimal;
+    result.proven_infeasible = !relaxed.optimal;
+    result.objective = relaxed.objective;
+    result.bound = relaxed.optimal ? relaxed.objective : -lp::infinity;
+    result.values = relaxed.values;
+    return result;
+  }
+  lp::SolverOptions cbc;
+  cbc.seconds = options.seconds;
+  cbc.ratio_gap = options.ratio_gap;
+  const lp::SolverOutcome outcome = lp::solve_with_cbc(model, cbc);
+  if (!outcome.call_worked) {
+    result.solver_failed = true;
+    return result;
+  }
+  // A search that our deadline interrupted may still call itself finished, even
+  // infeasible: only one that ended in time proves anything.
+  result.finished = outcome.cbc_status == 0 && !outcome.out_of_time;
+  result.proven_infeasible = result.finished && (outcome.proven_infeasible || outcome.values.empty());
+  result.has_plan = lp::meets_every_row(model, outcome.values);
+  if (result.has_plan) result.values = outcome.values;
+  result.objective = outcome.objective;
+  // The bound of a search stopped on its limit holds, and that of one that ended in time.
+  if (result.finished || outcome.cbc_status == 1) result.bound = outcome.best_bound;
+  return result;
+}
+
+Attempt attempt_within(const ChannelModel& cm, const ChannelFamilies& cf, const SolveSetup& setup, double seconds,
+                       double gap, bool integral, const Deadline& deadline, bool& cut_short) {
+  const double allowed = std::min(deadline.remaining(), std::max(shortest_solve, seconds));
+  if (allowed < shortest_solve) {
+    cut_short = true;
+    return {};
+  }
+  Attempt a = attempt(diagnosis_model(cm, cf, setup, integral), {allowed, gap, integral});
+  if (!a.finished && !a.solver_failed) cut_short = true;
+  return a;
+}
+
+}  // namespace spotplan::diagnosis

@@ -1,0 +1,55 @@
+// One solve of a diagnosis model, by CBC with the placements whole or, to measure what the
+// relaxation would tell, by the simplex alone; and the time limit that the solves share.
+#pragma once
+
+#include <chrono>
+#include <vector>
+
+#include "placement/channel_model.h"
+#include "placement/diagnosis/diagnosis_model.h"
+#include "placement/diagnosis/families.h"
+#include "placement/linear_model.h"
+
+namespace spotplan::diagnosis {
+
+struct Attempt {
+  bool solver_failed = false;  // the solver threw or refused the model
+  bool has_plan = false;       // values hold a plan that meets the model's rows
+  bool finished = false;       // the search ended by itself, in time: optimal within the gap, or infeasible
+  bool proven_infeasible = false;
+  double objective = 0.0;
+  double bound = -lp::infinity;  // no plan does better; minus infinity when the search tells nothing
+  std::vector<double> values;    // one per variable
+};
+
+struct AttemptOptions {
+  double seconds = 1.0;
+  double ratio_gap = 1e-4;
+  bool integral = true;
+};
+
+Attempt attempt(const lp::LinearModel& model, const AttemptOptions& options);
+
+// The time limit of a whole diagnosis, shared by its stages.
+class Deadline {
+ public:
+  explicit Deadline(double seconds) : seconds_(seconds), start_(std::chrono::steady_clock::now()) {}
+  double elapsed() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
+  double remaining() const { return seconds_ > elapsed() ? seconds_ - elapsed() : 0.0; }
+
+ private:
+  double seconds_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+// No solve is started with less time than this: preprocessing the largest channels takes
+// about as long.
+inline constexpr double shortest_solve = 0.2;
+
+// The channel solved under a setup for at most `seconds`, cut to what the deadline leaves;
+// not solved at all when that is less than the shortest solve. Sets `cut_short` when the
+// time limit ended the search or kept it from starting.
+Attempt attempt_within(const ChannelModel& cm, const ChannelFamilies& cf, const SolveSetup& setup, double seconds,
+                       double gap, bool integral, const Deadline& deadline, bool& cut_short);
+
+}  // namespace spotplan::diagnosis
