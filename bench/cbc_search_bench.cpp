@@ -1,12 +1,17 @@
 // CBC's search on the generated channels, with CBC's own settings and with ours (search
 // arguments and start plan): wall time until CBC stops, status, objective and gap.
 //
-//   cbc_search_bench [--half=tuning|held-out|all] [--settings=default|chosen|both]
-//                    [--only=CHANNEL|SHAPE-] [--args="-rens on ..."] [--start=on|off]
-//                    [--offer-within=MARGIN] [--check-start] [--write-lp=DIR]
+//   cbc_search_bench [--set=benchmark|sweep] [--half=tuning|held-out|all]
+//                    [--settings=default|chosen|both] [--only=CHANNEL|SHAPE-]
+//                    [--args="-rens on ..."] [--start=on|off] [--offer-within=MARGIN]
+//                    [--check-start] [--write-lp=DIR]
 //
+// --set=benchmark: the tuning and held-out channels of the search settings; --set=sweep:
+// one channel of every size planners use (10 to 400 shows, 1 to 8 spots, a week and a
+// month) and a few without any plan, summed up by what the planner sees.
 // --offer-within: how far above the relaxation's bound a start plan is still offered
-// (1e9 offers every start plan); the "start %" column shows where each start lay.
+// (1e9 offers every start plan); the "start %" column shows where each start lay, and
+// "offered" whether CBC got it. A failed call of CBC prints its log line below its row.
 //
 // Channels run one after another; CBC runs in one thread.
 #include <fmt/format.h>
@@ -39,6 +44,7 @@ using namespace spotplan;
 using Clock = std::chrono::steady_clock;
 
 struct Flags {
+  std::string set = "benchmark";
   std::string half = "all";
   std::string settings = "both";
   std::string only;
@@ -63,7 +69,9 @@ bool parse_flags(int argc, char** argv, Flags& flags) {
     const auto value = [&](const std::string& name) -> const char* {
       return arg.rfind(name + "=", 0) == 0 ? arg.c_str() + name.size() + 1 : nullptr;
     };
-    if (const char* v = value("--half")) {
+    if (const char* v = value("--set")) {
+      flags.set = v;
+    } else if (const char* v = value("--half")) {
       flags.half = v;
     } else if (const char* v = value("--settings")) {
       flags.settings = v;
@@ -87,9 +95,11 @@ bool parse_flags(int argc, char** argv, Flags& flags) {
   }
   const bool half_ok = flags.half == "tuning" || flags.half == "held-out" || flags.half == "all";
   const bool settings_ok = flags.settings == "default" || flags.settings == "chosen" || flags.settings == "both";
-  if (!half_ok || !settings_ok)
-    std::fprintf(stderr, "--half: tuning, held-out or all; --settings: default, chosen or both\n");
-  return half_ok && settings_ok;
+  const bool set_ok = flags.set == "benchmark" || flags.set == "sweep";
+  if (!half_ok || !settings_ok || !set_ok)
+    std::fprintf(stderr,
+                 "--set: benchmark or sweep; --half: tuning, held-out or all; --settings: default, chosen or both\n");
+  return half_ok && settings_ok && set_ok;
 }
 
 // "--only=c20x4-tight-s3" names one channel; "--only=c20x4-tight-" every seed of a shape.
@@ -103,23 +113,32 @@ struct Run {
   std::string status;
   double objective = NAN;
   double gap = NAN;
+  double start_gap = NAN;  // the start plan's distance above the relaxation's bound
+  bool offered = false;
+  std::vector<std::string> failures;
 };
 
 bool solved(const Run& run) { return run.status == "Optimal" || run.status == "Integer Feasible"; }
 
-Run run_settings(const ChannelModel& cm, const bench::GeneratedChannel& ch, bool ours, const Flags& flags,
-                 double* start_gap) {
+Run run_settings(const ChannelModel& cm, const bench::GeneratedChannel& ch, bool ours, const Flags& flags) {
   const Clock::time_point begin = Clock::now();
   lp::SolverOptions options;
   options.search_arguments =
       ours ? (flags.custom_args ? flags.args : lp::chosen_search_arguments()) : std::vector<std::string>{};
-  if (ours && flags.start) {
-    SearchStart start = search_start(cm, ch.tv, ch.brief, ch.shows, flags.offer_within);
-    if (start_gap != nullptr && start.built && start.bounded) *start_gap = start.plan_objective / start.bound - 1.0;
-    options.start_values = std::move(start.values);
-  }
-  const lp::SolverOutcome outcome = lp::solve_with_cbc(cm.model, options);
   Run run;
+  lp::SolverOutcome outcome;
+  if (ours && flags.start) {
+    // The path of the program: start plan, CBC, and CBC again without it should it fail.
+    const ChannelSearch search = search_channel(cm, ch.tv, ch.brief, ch.shows, options, flags.offer_within);
+    if (search.start.built && search.start.bounded)
+      run.start_gap = search.start.plan_objective / search.start.bound - 1.0;
+    run.offered = !search.start.values.empty();
+    run.failures = search.failures;
+    outcome = search.outcome;
+  } else {
+    outcome = lp::solve_with_cbc(cm.model, options);
+    if (const std::string cause = lp::failure_cause(cm.model, outcome); !cause.empty()) run.failures.push_back(cause);
+  }
   run.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
   run.status = lp::checked_status_name(cm.model, outcome);
   if (!outcome.values.empty()) {
@@ -129,8 +148,9 @@ Run run_settings(const ChannelModel& cm, const bench::GeneratedChannel& ch, bool
   return run;
 }
 
-// With every search step of CBC switched off, the plan CBC reports can only be the one
-// it was offered. Also shows the relaxation's bound and how far above it the start lies.
+// With CBC's cuts, heuristics and branching switched off, the plan CBC reports can only be
+// the one it was offered, carried through CBC's own preprocessing. Also shows the
+// relaxation's bound and how far above it the start lies.
 void check_start(const ChannelModel& cm, const bench::GeneratedChannel& ch) {
   const Clock::time_point lp_begin = Clock::now();
   const lp::RelaxationOutcome relaxed = lp::solve_relaxation(cm.model);
@@ -143,7 +163,7 @@ void check_start(const ChannelModel& cm, const bench::GeneratedChannel& ch) {
     return;
   }
   lp::SolverOptions options;
-  options.search_arguments = {"-preprocess", "off", "-cuts", "off", "-heuristicsOnOff", "off", "-maxNodes", "0"};
+  options.search_arguments = {"-cuts", "off", "-heuristicsOnOff", "off", "-maxNodes", "0"};
   options.start_values = start;
   const Clock::time_point cbc_begin = Clock::now();
   const lp::SolverOutcome with_start = lp::solve_with_cbc(cm.model, options);
@@ -173,9 +193,33 @@ std::string number(double v, int decimals) { return std::isnan(v) ? "-" : fmt::f
 struct Row {
   std::string name;
   bool tuning = false;
+  int spot_cnt = 0;
   Run ours;
   Run defaults;
 };
+
+// What the sweep must show: no channel without a cause, none lost to the start plan, and
+// the start plan offered on (nearly) every channel of five or more spots that has a plan.
+void print_sweep_summary(const std::vector<Row>& rows) {
+  int undefined_default = 0, undefined_chosen = 0, lost = 0, many_spots = 0, offered = 0;
+  std::vector<double> t_default, t_ours;
+  for (const Row& r : rows) {
+    undefined_default += r.defaults.status == "Undefined";
+    undefined_chosen += r.ours.status == "Undefined";
+    if (solved(r.defaults) && !solved(r.ours)) ++lost;
+    if (r.spot_cnt >= 5 && (solved(r.defaults) || solved(r.ours))) {
+      ++many_spots;
+      offered += r.ours.offered;
+    }
+    t_default.push_back(r.defaults.seconds);
+    t_ours.push_back(r.ours.seconds);
+  }
+  fmt::print(
+      "sweep: {} channels; \"Undefined\": default {}, chosen {}; planned by default but not by chosen {}; start "
+      "plan offered on {} of {} channels of 5 to 8 spots that have a plan; median time default {:.2f} s, chosen "
+      "{:.2f} s\n",
+      rows.size(), undefined_default, undefined_chosen, lost, offered, many_spots, median(t_default), median(t_ours));
+}
 
 void print_summary(const std::vector<Row>& rows, const std::string& label) {
   std::vector<double> t_default, t_ours, obj_ratio;
@@ -208,10 +252,12 @@ int main(int argc, char** argv) {
   const auto log_path = std::filesystem::temp_directory_path() / fmt::format("cbc_search_bench_{}.log", ::getpid());
   set_log_file_name(log_path.string());
 
-  fmt::print("{:<18} {:<8} {:>11} {:>6} {:>6}  {:<8} {:>7} {:<16} {:>12} {:>7} {:>12}\n", "channel", "half", "size",
-             "vars", "rows", "settings", "time s", "status", "objective", "gap", "start %");
+  fmt::print("{:<26} {:<8} {:>11} {:>6} {:>6}  {:<8} {:>7} {:<16} {:>12} {:>7} {:>8} {:>7}\n", "channel", "half",
+             "size", "vars", "rows", "settings", "time s", "status", "objective", "gap", "start %", "offered");
   std::vector<Row> rows;
-  for (const bench::GeneratedChannel& ch : bench::benchmark_channels()) {
+  const std::vector<bench::GeneratedChannel> channels =
+      flags.set == "sweep" ? bench::channels_of(bench::sweep_shapes()) : bench::benchmark_channels();
+  for (const bench::GeneratedChannel& ch : channels) {
     const bool tuning = bench::is_tuning_seed(ch.seed);
     if ((flags.half == "tuning" && !tuning) || (flags.half == "held-out" && tuning)) continue;
     if (!selected(ch.name, flags.only)) continue;
@@ -224,22 +270,24 @@ int main(int argc, char** argv) {
       check_start(cm, ch);
       continue;
     }
-    Row row{ch.name, tuning, {}, {}};
+    Row row{ch.name, tuning, cm.spot_cnt, {}, {}};
     const std::string size = fmt::format("{}x{}x{}", cm.show_cnt, cm.day_cnt, cm.spot_cnt);
     for (const bool ours : {false, true}) {
       if ((ours && flags.settings == "default") || (!ours && flags.settings == "chosen")) continue;
-      double start_gap = NAN;
-      const Run run = run_settings(cm, ch, ours, flags, &start_gap);
+      const Run run = run_settings(cm, ch, ours, flags);
       (ours ? row.ours : row.defaults) = run;
-      fmt::print("{:<18} {:<8} {:>11} {:>6} {:>6}  {:<8} {:>7.2f} {:<16} {:>12} {:>7} {:>12}\n", ch.name,
+      fmt::print("{:<26} {:<8} {:>11} {:>6} {:>6}  {:<8} {:>7.2f} {:<16} {:>12} {:>7} {:>8} {:>7}\n", ch.name,
                  tuning ? "tuning" : "held-out", size, cm.model.variables.size(), cm.model.constraints.size(),
                  ours ? "chosen" : "default", run.seconds, run.status, number(run.objective, 2), number(run.gap, 4),
-                 number(100.0 * start_gap, 2));
+                 number(100.0 * run.start_gap, 2), ours && flags.start ? (run.offered ? "yes" : "no") : "");
+      for (const std::string& failure : run.failures) fmt::print("    {}\n", failure);
       std::fflush(stdout);
     }
     rows.push_back(row);
   }
-  if (flags.settings == "both" && !rows.empty()) {
+  if (flags.settings == "both" && !rows.empty() && flags.set == "sweep") {
+    print_sweep_summary(rows);
+  } else if (flags.settings == "both" && !rows.empty()) {
     std::vector<Row> tuning_rows, held_out_rows;
     for (const Row& r : rows) (r.tuning ? tuning_rows : held_out_rows).push_back(r);
     if (!tuning_rows.empty()) print_summary(tuning_rows, "tuning half");

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <numeric>
+#include <tuple>
 
 #include "placement/campaign_calendar.h"
 #include "placement/prices.h"
@@ -46,8 +47,6 @@ Date ymd(int y, unsigned m, unsigned d) {
   return Date{std::chrono::year{y} / std::chrono::month{m} / std::chrono::day{d}};
 }
 
-constexpr int day_cnt = 31;
-
 struct Draft {
   GeneratedChannel& out;
   Random& rng;
@@ -56,6 +55,7 @@ struct Draft {
   std::vector<bool> paused;
   int zero_week = -1;  // ISO week number with share 0
 
+  int day_cnt() const { return out.shape.day_cnt; }
   Date date_of(int j) const { return start + std::chrono::days{j}; }
   bool show_may_air(const ShowInfo& show, int j) const {
     return show.allowed_dates[static_cast<std::size_t>(j)] && show.allowed_days.contains(iso_weekday(date_of(j))) &&
@@ -66,7 +66,10 @@ struct Draft {
 void draw_campaign(Draft& d) {
   static constexpr unsigned months[] = {1, 3, 5, 7, 8, 10};
   const unsigned month = months[d.rng.whole(0, 5)];
-  d.start = ymd(2025, month, 1);
+  // A campaign shorter than its month starts on any day that keeps it inside the month.
+  const int first_day = d.day_cnt() >= 31 ? 1 : d.rng.whole(1, 31 - d.day_cnt() + 1);
+  d.start = ymd(2025, month, static_cast<unsigned>(first_day));
+  const int day_cnt = d.day_cnt();
   BriefInfo& brief = d.out.brief;
   brief.start_date = d.start;
   brief.end_date = d.start + std::chrono::days{day_cnt - 1};
@@ -84,11 +87,14 @@ void draw_spots(Draft& d) {
     spot.lab = std::string(1, static_cast<char>('A' + k));
     spot.name = fmt::format("Spot {}", k + 1);
     spot.duration = Number::whole(k == 0 ? 30 : other_durations[d.rng.whole(0, 3)]);
+    // Half of the spots after the first fly on part of the campaign: they start within
+    // its first third and end within its last third.
+    const int edge = (d.day_cnt() - 1) * 9 / 30;
     int first = 0;
-    int last = day_cnt - 1;
+    int last = d.day_cnt() - 1;
     if (k > 0 && d.rng.chance(0.5)) {
-      first = d.rng.whole(0, 9);
-      last = d.rng.whole(21, day_cnt - 1);
+      first = d.rng.whole(0, edge);
+      last = d.rng.whole(d.day_cnt() - 1 - edge, d.day_cnt() - 1);
     }
     spot.spot_start_date = d.date_of(first);
     spot.spot_end_date = d.date_of(last);
@@ -123,6 +129,7 @@ std::set<int> draw_weekdays(Random& rng) {
 
 void draw_shows(Draft& d) {
   const ChannelShape& shape = d.out.shape;
+  const int day_cnt = d.day_cnt();
   for (int i = 0; i < shape.show_cnt; ++i) {
     ShowInfo show;
     show.name = fmt::format("Show {}", i + 1);
@@ -136,14 +143,17 @@ void draw_shows(Draft& d) {
     show.k3_coef = round_to(0.95 + 0.3 * (affinity - 0.75) / 0.6 + d.rng.uniform(-0.05, 0.05), 0.01);
     show.allowed_days = draw_weekdays(d.rng);
     show.allowed_dates.assign(day_cnt, true);
+    // A few single days and, now and then, a run of days that the plan marks as avoided:
+    // up to five days and a week in a month.
     if (shape.avoided_fills && d.rng.chance(0.5)) {
-      const int avoided = d.rng.whole(1, 5);
+      const int avoided = d.rng.whole(1, std::max(1, day_cnt / 6));
       for (int n = 0; n < avoided; ++n)
         show.allowed_dates[static_cast<std::size_t>(d.rng.whole(0, day_cnt - 1))] = false;
     }
     if (shape.avoided_fills && d.rng.chance(0.1)) {
-      const int first = d.rng.whole(0, day_cnt - 7);
-      const int length = d.rng.whole(3, 7);
+      const int longest = std::max(1, day_cnt / 4);
+      const int first = d.rng.whole(0, day_cnt - longest);
+      const int length = d.rng.whole(std::min(3, longest), longest);
       for (int j = first; j < first + length; ++j) show.allowed_dates[static_cast<std::size_t>(j)] = false;
     }
     show.preselected_spots.assign(day_cnt, -1);
@@ -154,8 +164,9 @@ void draw_shows(Draft& d) {
 void draw_pause(Draft& d) {
   if (!d.out.shape.pause) return;
   TVInfo& tv = d.out.brief.tvs_info[d.out.tv];
-  const int first = d.rng.whole(8, 18);
-  const int last = first + d.rng.whole(1, 3);
+  // Two to four days from the second week on (in a short campaign, within it).
+  const int first = d.rng.whole(d.day_cnt() * 8 / 31, d.day_cnt() * 18 / 31);
+  const int last = std::min(first + d.rng.whole(1, 3), d.day_cnt() - 1);
   // Times of day in the cells do not matter, only their dates.
   tv.pause_start = DateTime{d.date_of(first) + std::chrono::hours{18}};
   tv.pause_end = DateTime{d.date_of(last) + std::chrono::hours{6}};
@@ -163,7 +174,8 @@ void draw_pause(Draft& d) {
 }
 
 void draw_zero_share_week(Draft& d) {
-  if (!d.out.shape.zero_share_week) return;
+  // Only a campaign of three weeks or more has a whole week to spare.
+  if (!d.out.shape.zero_share_week || d.day_cnt() < 21) return;
   // The second or third week of the month: always seven campaign days.
   const int first_monday = (8 - iso_weekday(d.start)) % 7;
   d.zero_week = d.week_of_day[static_cast<std::size_t>(first_monday + 7 * d.rng.whole(0, 1))];
@@ -176,6 +188,7 @@ bool in_flight(const SpotInfo& spot, Date day) { return day >= spot.spot_start_d
 struct Witness {
   std::vector<std::vector<int>> spot;  // [show][day], -1 for none
   bool window_has_room(int i, int j, int cap) const {
+    const int day_cnt = static_cast<int>(spot[i].size());
     for (int first = std::max(0, j - 2); first <= std::min(j, day_cnt - 3); ++first) {
       int airings = 1;
       for (int day = first; day < first + 3; ++day) airings += spot[i][static_cast<std::size_t>(day)] != -1;
@@ -198,7 +211,7 @@ void draw_preselections(Draft& d, Witness& w) {
   const int spot_cnt = static_cast<int>(d.out.brief.spots_info.size());
   for (int tries = 0, placed = 0; placed < wanted && tries < 50 * wanted; ++tries) {
     const int i = d.rng.whole(0, d.out.shape.show_cnt - 1);
-    const int j = d.rng.whole(0, day_cnt - 1);
+    const int j = d.rng.whole(0, d.day_cnt() - 1);
     const int k = d.rng.whole(0, spot_cnt - 1);
     if (!may_place(d, w, i, j, k)) continue;
     w.spot[i][static_cast<std::size_t>(j)] = k;
@@ -224,7 +237,7 @@ void draw_witness(Draft& d, Witness& w) {
   const int spot_cnt = static_cast<int>(d.out.brief.spots_info.size());
   for (int i = 0; i < shape.show_cnt; ++i) {
     const double p = density * (shape.affinity_binding ? 0.4 + 0.6 * rank[static_cast<std::size_t>(i)] : 1.0);
-    for (int j = 0; j < day_cnt; ++j) {
+    for (int j = 0; j < d.day_cnt(); ++j) {
       if (!d.rng.chance(p)) continue;
       const int k = d.rng.whole(0, spot_cnt - 1);
       if (may_place(d, w, i, j, k)) w.spot[i][static_cast<std::size_t>(j)] = k;
@@ -243,9 +256,9 @@ struct WitnessTotals {
 WitnessTotals totals(const Draft& d, const Witness& w, const PriceMatrix& selling) {
   WitnessTotals t;
   t.per_spot.assign(d.out.brief.spots_info.size(), 0.0);
-  for (int j = 0; j < day_cnt; ++j) t.per_week[d.week_of_day[static_cast<std::size_t>(j)]] += 0.0;
+  for (int j = 0; j < d.day_cnt(); ++j) t.per_week[d.week_of_day[static_cast<std::size_t>(j)]] += 0.0;
   for (std::size_t i = 0; i < d.out.shows.size(); ++i) {
-    for (int j = 0; j < day_cnt; ++j) {
+    for (int j = 0; j < d.day_cnt(); ++j) {
       const int k = w.spot[i][static_cast<std::size_t>(j)];
       if (k == -1) continue;
       const double price = selling[i][static_cast<std::size_t>(k)];
@@ -322,6 +335,9 @@ void set_budget_and_targets(Draft& d, const Witness& w) {
     const double factor = shape.tight_budget ? d.rng.uniform(0.98, 1.0) : d.rng.uniform(0.85, 0.95);
     tv.target_grp = Number::whole(static_cast<std::int64_t>(std::floor(t.grp * factor / 0.95)));
   }
+  // Three times the GRPs of a plan that spends the budget: out of reach, since no show's
+  // GRPs are half as dear as the average.
+  if (shape.unreachable_grp) tv.target_grp = Number::whole(static_cast<std::int64_t>(std::ceil(3.0 * t.grp)));
 }
 
 }  // namespace
@@ -341,7 +357,8 @@ GeneratedChannel generate_channel(const ChannelShape& shape, unsigned seed) {
   draw_shows(d);
   draw_pause(d);
   draw_zero_share_week(d);
-  Witness w{std::vector<std::vector<int>>(static_cast<std::size_t>(shape.show_cnt), std::vector<int>(day_cnt, -1))};
+  const std::vector<int> no_spots(static_cast<std::size_t>(shape.day_cnt), -1);
+  Witness w{std::vector<std::vector<int>>(static_cast<std::size_t>(shape.show_cnt), no_spots)};
   draw_preselections(d, w);
   draw_witness(d, w);
   set_budget_and_targets(d, w);
@@ -362,12 +379,71 @@ std::vector<ChannelShape> benchmark_shapes() {
   };
 }
 
-std::vector<GeneratedChannel> benchmark_channels() {
+std::vector<ChannelShape> many_spot_shapes() {
+  // As above, then the campaign's days.
+  return {
+      {"c20x6-tight", 20, 6, true, true, true, true, false, true, false, 1, 4},
+      {"c40x8-tight-d7", 40, 8, true, true, true, true, true, false, false, 1, 4, 7},
+      {"c60x5-loose", 60, 5, false, true, false, false, true, false, false, 2, 4},
+      {"c60x8-tight", 60, 8, true, true, true, true, true, false, true, 1, 4},
+      {"c120x6-loose", 120, 6, false, true, false, true, true, true, false, 2, 4},
+      {"c120x7-tight", 120, 7, true, true, true, true, true, true, true, 1, 4},
+  };
+}
+
+std::vector<ChannelShape> sweep_shapes() {
+  std::vector<ChannelShape> shapes;
+  for (const int days : {7, 31}) {
+    for (const int shows : {10, 50, 200, 400}) {
+      for (int spots = 1; spots <= 8; ++spots) {
+        // Tight and loose budgets alternate with the number of spots, the other way round
+        // in a week than in a month, so that every size comes both ways.
+        const bool tight = (spots + (days == 7 ? 1 : 0)) % 2 == 0;
+        ChannelShape shape;
+        shape.name = fmt::format("w{}x{}-d{}", shows, spots, days);
+        shape.show_cnt = shows;
+        shape.spot_cnt = spots;
+        shape.day_cnt = days;
+        shape.tight_budget = tight;
+        shape.grp_target = true;
+        shape.affinity_binding = tight;
+        shape.preselections = shows >= 50;
+        shape.avoided_fills = true;
+        shape.pause = tight && days == 31;
+        shape.zero_share_week = !tight && shows >= 50;
+        shape.max_same_show_in_3_days = tight ? 1 : 2;
+        shape.seed_cnt = 1;
+        shapes.push_back(shape);
+      }
+    }
+  }
+  // Channels without any plan: the GRP target lies out of the budget's reach.
+  for (const auto& [shows, spots, days] : {std::tuple{10, 5, 7}, {50, 8, 31}, {200, 6, 7}, {400, 3, 31}}) {
+    ChannelShape shape;
+    shape.name = fmt::format("w{}x{}-d{}-unreachable", shows, spots, days);
+    shape.show_cnt = shows;
+    shape.spot_cnt = spots;
+    shape.day_cnt = days;
+    shape.grp_target = true;
+    shape.unreachable_grp = true;
+    shape.seed_cnt = 1;
+    shapes.push_back(shape);
+  }
+  return shapes;
+}
+
+std::vector<GeneratedChannel> channels_of(const std::vector<ChannelShape>& shapes) {
   std::vector<GeneratedChannel> channels;
-  for (const ChannelShape& shape : benchmark_shapes()) {
+  for (const ChannelShape& shape : shapes) {
     for (unsigned seed = 1; seed <= shape.seed_cnt; ++seed) channels.push_back(generate_channel(shape, seed));
   }
   return channels;
+}
+
+std::vector<GeneratedChannel> benchmark_channels() {
+  std::vector<ChannelShape> shapes = benchmark_shapes();
+  for (ChannelShape& shape : many_spot_shapes()) shapes.push_back(std::move(shape));
+  return channels_of(shapes);
 }
 
 }  // namespace spotplan::bench

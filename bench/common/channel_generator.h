@@ -1,5 +1,6 @@
-// Generated channels of realistic size for the solver benchmarks: a month-long campaign
-// with a few spots, one channel with its shows, rules and targets, drawn from a fixed seed.
+// Generated channels of realistic size for the solver benchmarks: a campaign of a week to
+// a month with one to eight spots, one channel with its shows, rules and targets, drawn
+// from a fixed seed.
 #pragma once
 
 #include <string>
@@ -22,7 +23,9 @@ struct ChannelShape {
   bool pause = false;
   bool zero_share_week = false;
   int max_same_show_in_3_days = 2;
-  unsigned seed_cnt = 4;  // the benchmark draws seeds 1 to seed_cnt
+  unsigned seed_cnt = 4;         // the benchmark draws seeds 1 to seed_cnt
+  int day_cnt = 31;              // the campaign: a whole month, or fewer days within one
+  bool unreachable_grp = false;  // a GRP target that no plan within the budget meets
 };
 
 struct GeneratedChannel {
@@ -37,9 +40,17 @@ struct GeneratedChannel {
 GeneratedChannel generate_channel(const ChannelShape& shape, unsigned seed);
 
 // The benchmark's fixed set: every shape with its seeds. Odd seeds form the tuning half,
-// even seeds the held-out half.
+// even seeds the held-out half. The shapes of two to four spots (which the diagnosis's
+// channels are planted into) and those of five to eight, which came with the start plan's
+// hand-over that survives CBC's preprocessing at every size.
 std::vector<ChannelShape> benchmark_shapes();
+std::vector<ChannelShape> many_spot_shapes();
 inline bool is_tuning_seed(unsigned seed) { return seed % 2 == 1; }
-std::vector<GeneratedChannel> benchmark_channels();
+std::vector<GeneratedChannel> benchmark_channels();  // of both lists
+
+// Every size planners use, one channel each: 10, 50, 200 and 400 shows, 1 to 8 spots,
+// a week and a month; and a few channels that have no plan at all.
+std::vector<ChannelShape> sweep_shapes();
+std::vector<GeneratedChannel> channels_of(const std::vector<ChannelShape>& shapes);
 
 }  // namespace spotplan::bench

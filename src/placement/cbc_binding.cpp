@@ -1,5 +1,6 @@
 #include "placement/cbc_binding.h"
 
+#include <fmt/format.h>
 #include <CbcEventHandler.hpp>
 #include <CbcModel.hpp>
 #include <CbcSolver.hpp>
@@ -14,6 +15,7 @@
 
 #include "placement/cbc_silence.h"
 #include "placement/clp_model.h"
+#include "placement/solver_process.h"
 
 namespace spotplan::lp {
 namespace {
@@ -54,6 +56,11 @@ class DeadlineHandler : public CbcEventHandler {
 
 int no_callback(CbcModel*, int) { return 0; }
 
+std::string coin_error_text(const CoinError& error) {
+  std::string text = error.className().empty() ? error.methodName() : error.className() + "::" + error.methodName();
+  return text.empty() ? error.message() : text + ": " + error.message();
+}
+
 std::vector<std::string> cbc_arguments(const SolverOptions& options) {
   std::vector<std::string> args = {"spotplan", "-log", "0", "-timeMode", "elapsed"};
   args.insert(args.end(), {"-sec", std::to_string(options.seconds), "-ratio", std::to_string(options.ratio_gap)});
@@ -62,18 +69,25 @@ std::vector<std::string> cbc_arguments(const SolverOptions& options) {
   return args;
 }
 
-// CbcMain1 matches a start plan to the columns by name, so the columns get the model's names.
+// CbcMain1 matches a start plan to the columns by name. After its preprocessing it looks
+// up the name of every column of the preprocessed model through the column's index in the
+// model we gave it. The default preprocessing adds a slack column to every row that says
+// "at most one of these five or more 0/1 variables" (one spot per show and day, from five
+// spots on), and such a slack's index lies past our columns: with names switched on, the
+// solver throws for it. With names off, the solver answers every index with its default
+// name ("C0000042"), so the start plan goes by those names; no start value bears a
+// slack's name, and CBC computes the slacks from the placements.
 void offer_start_plan(CbcModel& cbc, const LinearModel& model, const std::vector<double>& values) {
   if (values.size() != model.variables.size()) return;
   OsiSolverInterface* solver = cbc.solver();
-  solver->setIntParam(OsiNameDiscipline, 1);
-  std::vector<const char*> names;
+  solver->setIntParam(OsiNameDiscipline, 0);
+  std::vector<std::string> names;
   names.reserve(model.variables.size());
-  for (std::size_t c = 0; c < model.variables.size(); ++c) {
-    solver->setColName(static_cast<int>(c), model.variables[c].name);
-    names.push_back(model.variables[c].name.c_str());
-  }
-  cbc.setMIPStart(static_cast<int>(names.size()), names.data(), values.data());
+  for (std::size_t c = 0; c < model.variables.size(); ++c) names.push_back(solver->getColName(static_cast<int>(c)));
+  std::vector<const char*> name_texts;
+  name_texts.reserve(names.size());
+  for (const std::string& name : names) name_texts.push_back(name.c_str());
+  cbc.setMIPStart(static_cast<int>(name_texts.size()), name_texts.data(), values.data());
 }
 
 void run_cbc(const LinearModel& model, const SolverOptions& options, SolverOutcome& outcome) {
@@ -109,12 +123,12 @@ void run_cbc(const LinearModel& model, const SolverOptions& options, SolverOutco
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   const Clock::time_point solve_start = Clock::now();
-  if (options.on_progress) options.on_progress(seconds_since(start), std::nullopt, std::nullopt);  // at once
   const int returned = CbcMain1(static_cast<int>(argv.size()), argv.data(), cbc, no_callback, solver_data);
   outcome.solve_seconds = seconds_since(solve_start);
   outcome.out_of_time = seconds_since(start) >= options.seconds;
 
   outcome.call_worked = returned == 0;
+  if (returned != 0) outcome.failure = fmt::format("CbcMain1 returned {}", returned);
   outcome.cbc_status = cbc.status();
   outcome.cbc_secondary = cbc.secondaryStatus();
   outcome.proven_infeasible = cbc.isProvenInfeasible();
@@ -130,6 +144,21 @@ void run_cbc(const LinearModel& model, const SolverOptions& options, SolverOutco
   outcome.best_bound = cbc.getBestPossibleObjValue();
 }
 
+// One call of CBC in this process; whatever it throws becomes a failed call.
+SolverOutcome solve_here(const LinearModel& model, const SolverOptions& options) {
+  SolverOutcome outcome;
+  try {
+    run_cbc(model, options, outcome);
+  } catch (const CoinError& error) {
+    outcome = SolverOutcome{};
+    outcome.failure = coin_error_text(error);
+  } catch (const std::exception& error) {
+    outcome = SolverOutcome{};
+    outcome.failure = error.what();
+  }
+  return outcome;
+}
+
 }  // namespace
 
 // CBC's own heuristics, cuts and preprocessing. With our start plan offered, switching on
@@ -139,17 +168,24 @@ void run_cbc(const LinearModel& model, const SolverOptions& options, SolverOutco
 std::vector<std::string> chosen_search_arguments() { return {}; }
 
 SolverOutcome solve_with_cbc(const LinearModel& model, const SolverOptions& options) {
-  SolverOutcome outcome;
-  if (model.variables.empty()) return outcome;
-  ConsoleSilencer silencer;
-  try {
-    run_cbc(model, options, outcome);
-  } catch (const CoinError&) {
-    outcome = SolverOutcome{};
-  } catch (const std::exception&) {
-    outcome = SolverOutcome{};
+  if (model.variables.empty()) {
+    SolverOutcome nothing;
+    nothing.failure = "the model has no variables";
+    return nothing;
   }
-  return outcome;
+  if (options.on_progress) {
+    std::optional<double> start_objective;
+    if (options.start_values.size() == model.variables.size())
+      start_objective = evaluate(model.objective, options.start_values);
+    options.on_progress(0.0, start_objective, std::nullopt);
+  }
+  ConsoleSilencer silencer;
+  const SolverCall call = [&](const ProgressReport& on_progress) {
+    SolverOptions relayed = options;
+    relayed.on_progress = on_progress;
+    return solve_here(model, relayed);
+  };
+  return run_in_child_process(call, options.on_progress);
 }
 
 double relative_gap(const SolverOutcome& outcome) {

@@ -14,6 +14,10 @@ namespace spotplan::lp {
 // The CbcMain1 arguments that steer our channels' search: heuristics, cuts, preprocessing.
 std::vector<std::string> chosen_search_arguments();
 
+// Told the seconds spent, the best plan's objective and its gap while CBC searches.
+using ProgressReport =
+    std::function<void(double seconds, std::optional<double> best_objective, std::optional<double> gap)>;
+
 struct SolverOptions {
   double seconds = 30.0;  // wall clock
   double ratio_gap = 0.05;
@@ -21,13 +25,14 @@ struct SolverOptions {
   std::vector<std::string> search_arguments = chosen_search_arguments();
   // One value per variable, offered to CBC as its first plan; empty offers none.
   std::vector<double> start_values;
-  // Told the seconds spent, the best plan's objective and its gap while CBC searches
-  // (the console's progress line); none reports nothing.
-  std::function<void(double seconds, std::optional<double> best_objective, std::optional<double> gap)> on_progress;
+  // The console's progress line; none reports nothing. Told at once, with the start
+  // plan's objective as the best so far when one is offered, then while CBC searches.
+  ProgressReport on_progress;
 };
 
 struct SolverOutcome {
-  bool call_worked = false;  // false: CBC threw or refused its arguments
+  bool call_worked = false;  // false: CBC threw, returned an error or its process died
+  std::string failure;       // then what went wrong, in CBC's own words where it gave any
   int cbc_status = -1;       // CbcModel::status(): 0 finished, 1 stopped on a limit, 2 abandoned
   int cbc_secondary = -1;    // CbcModel::secondaryStatus()
   bool proven_infeasible = false;
@@ -40,6 +45,7 @@ struct SolverOutcome {
   double solve_seconds = 0.0;     // CbcMain1
 };
 
+// Solves the model in a child process of its own (see solver_process.h).
 SolverOutcome solve_with_cbc(const LinearModel& model, const SolverOptions& options);
 
 // Relative gap between the plan found and the best bound, as CBC measures it.

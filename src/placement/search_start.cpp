@@ -1,8 +1,11 @@
 #include "placement/search_start.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 #include "placement/relaxation.h"
+#include "placement/solver_status.h"
 #include "placement/start_plan.h"
 
 namespace spotplan {
@@ -21,6 +24,26 @@ SearchStart search_start(const ChannelModel& cm, const std::string& tv, const Br
   start.plan_objective = lp::evaluate(cm.model.objective, plan);
   if (start.plan_objective - start.bound <= margin * std::fabs(start.bound)) start.values = std::move(plan);
   return start;
+}
+
+ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
+                             const std::vector<ShowInfo>& shows_info, lp::SolverOptions options, double margin,
+                             const CbcCall& cbc) {
+  ChannelSearch search;
+  search.start = search_start(cm, tv, brief, shows_info, margin);
+  options.start_values = search.start.values;
+  search.outcome = cbc(cm.model, options);
+  std::string cause = lp::failure_cause(cm.model, search.outcome);
+  if (!cause.empty() && !options.start_values.empty()) {
+    search.failures.push_back(
+        fmt::format("CBC failed on TV {} with the start plan: {}. Solving again without it.", tv, cause));
+    search.retried = true;
+    options.start_values.clear();
+    search.outcome = cbc(cm.model, options);
+    cause = lp::failure_cause(cm.model, search.outcome);
+  }
+  if (!cause.empty()) search.failures.push_back(fmt::format("CBC failed on TV {}: {}.", tv, cause));
+  return search;
 }
 
 }  // namespace spotplan

@@ -1,21 +1,27 @@
 // The start plan that CBC is offered: our own plan, built with the relaxation as a guide,
-// and offered only when it already lies within CBC's stopping gap of the relaxation's
-// bound. CBC then stops at once or soon after. A start further off would keep CBC from
-// running its own first-plan heuristics while it closes the gap, which on the benchmark's
-// channels was slower than CBC's own path; CBC then searches from scratch.
+// and offered only when it lies close to the relaxation's bound. Within CBC's stopping gap
+// of it, CBC stops at once or soon after. A start far off keeps CBC from running its own
+// first-plan heuristics while it closes the gap: a start 88 % above the bound took CBC
+// 5 s where it needed 0.5 s on its own (and, with earlier start plans, starts 6 to 8 %
+// above it were slower too); CBC then searches from scratch. But on small channels whose
+// shows can carry little more than the budget, the bound lies far below every plan: there
+// starts 5 to 18 % above it were as good as CBC's best and took it from 30 s to 0.4 s,
+// from 30 s to 11 s and from 3 s to 0.7 s.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "inputs/records.h"
+#include "placement/cbc_binding.h"
 #include "placement/channel_model.h"
 
 namespace spotplan {
 
 // How far above the relaxation's bound, relative to it, a start plan may lie and still be
-// offered: the gap at which CBC stops.
-constexpr double start_offer_margin = 0.05;
+// offered.
+constexpr double start_offer_margin = 0.20;
 
 struct SearchStart {
   std::vector<double> values;  // one per variable; empty when none is offered
@@ -27,5 +33,23 @@ struct SearchStart {
 
 SearchStart search_start(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
                          const std::vector<ShowInfo>& shows_info, double margin = start_offer_margin);
+
+// CBC's search on a channel, from our start plan when one is offered. Our help must never
+// cost a channel its plan: when CBC fails with the start plan, it searches again without
+// it, and only a failure without it stands.
+struct ChannelSearch {
+  SearchStart start;
+  bool retried = false;  // CBC failed with the start plan and searched again without it
+  lp::SolverOutcome outcome;
+  std::vector<std::string> failures;  // one log line per failed call, with CBC's message
+};
+
+using CbcCall = std::function<lp::SolverOutcome(const lp::LinearModel&, const lp::SolverOptions&)>;
+
+// `options` are CBC's for the channel, without a start plan; `cbc` stands in for the
+// solver in tests.
+ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
+                             const std::vector<ShowInfo>& shows_info, lp::SolverOptions options,
+                             double margin = start_offer_margin, const CbcCall& cbc = lp::solve_with_cbc);
 
 }  // namespace spotplan

@@ -13,15 +13,17 @@ namespace spotplan {
 
 SolveResult solve(const std::string& tv, const BriefInfo& brief, const std::vector<ShowInfo>& shows_info) {
   const ChannelModel cm = build_channel_model(tv, brief, shows_info);
+  // The relaxation and the start plan come before CBC's first report.
+  report_preparing();
   lp::SolverOptions options;
   options.on_progress = report_solver_progress;
   // A plan of our own to start from, when it is close to the best possible; CBC decides
   // what to make of it.
-  options.start_values = search_start(cm, tv, brief, shows_info).values;
-  const lp::SolverOutcome outcome = lp::solve_with_cbc(cm.model, options);
+  const ChannelSearch search = search_channel(cm, tv, brief, shows_info, options);
+  for (const std::string& line : search.failures) log_file_only(line);
   SolveResult result;
-  result.status_name = lp::checked_status_name(cm.model, outcome);
-  const std::vector<double> plan = lp::plan_meeting_every_row(cm.model, outcome);
+  result.status_name = lp::checked_status_name(cm.model, search.outcome);
+  const std::vector<double> plan = lp::plan_meeting_every_row(cm.model, search.outcome);
   log_console_only(status_line(tv, result.status_name));
   log_file_only(summary_line(tv, result.status_name, channel_figures(cm, plan)));
   if (!is_success_status(result.status_name)) diagnosis::report_why_no_plan(cm, tv, brief, shows_info);

@@ -25,10 +25,17 @@ std::string outcome_status_name(const SolverOutcome& outcome);
 // Every integer variable within the tolerance of a whole number, and every row met
 // within the tolerance when the integer variables take those whole numbers.
 bool meets_every_row(const LinearModel& model, const std::vector<double>& values);
+// The first thing in which the values break the model, "" when they meet every row:
+// "x_1_2_0 is 0.5, not a whole number", "row 17 of the model is not met".
+std::string plan_fault(const LinearModel& model, const std::vector<double>& values);
 
 // The status name, downgraded to "Undefined" when a success comes without a plan
 // that meets the model.
 std::string checked_status_name(const LinearModel& model, const SolverOutcome& outcome);
+
+// Why the call is named "Undefined", "" when it is not: CBC's own message when the call
+// failed, the status it gave up with, or the rule that its plan breaks.
+std::string failure_cause(const LinearModel& model, const SolverOutcome& outcome);
 
 // The plan that the report and the labels show: CBC's values when they meet every row,
 // otherwise none, so that a plan breaking a rule never reaches the output.

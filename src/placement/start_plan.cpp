@@ -610,11 +610,107 @@ void kick_and_exchange(std::optional<Plan>& best, const ChannelModel& cm, const 
   }
 }
 
+// How far the plan falls short of the budget floor, the affinity and the GRP target, each
+// relative to its size; 0 when it meets all three.
+double shortfall(const Plan& plan, const Rules& rules) {
+  double missing =
+      std::max(0.0, plan_limits::budget_low * rules.budget - plan.selling()) / std::max(rules.budget, 1e-9);
+  missing += std::max(0.0, -plan.affinity_slack()) / std::max(rules.target_aff * plan.grp(), 1e-9);
+  if (rules.grp_floor > 0.0) missing += std::max(0.0, rules.grp_floor - plan.grp()) / rules.grp_floor;
+  return missing;
+}
+
+// For channels whose shows can carry little more than the budget, where the fills strand
+// the last euros and GRPs in airings that the caps leave no room for: an exchange search
+// on the shortfall alone (each free airing dropped, kept out or exchanged for the
+// placement anywhere that lowers the shortfall most; plain additions too), with seeded
+// random kicks out of dead ends. Every step keeps every cap. Stops at a plan that meets
+// the floors, or when the budget is spent.
+void reach_floors(std::optional<Plan>& best, const ChannelModel& cm, const Rules& rules,
+                  const std::vector<Placement>& order, Budget& budget) {
+  constexpr double gain = 1e-9;
+  const auto best_addition = [&](Plan& plan, double& lowest) {
+    const Placement* pick = nullptr;
+    budget.take(order.size());
+    for (const Placement& p : order) {
+      if (!plan.can_add(p)) continue;
+      plan.add(p);
+      const double v = shortfall(plan, rules);
+      plan.remove(p.show, p.day);
+      if (v < lowest - gain) {
+        lowest = v;
+        pick = &p;
+      }
+    }
+    return pick;
+  };
+  const auto descend = [&](Plan& plan) {
+    for (bool improved = true; improved && shortfall(plan, rules) > 0.0 && !budget.spent();) {
+      improved = false;
+      double current = shortfall(plan, rules);
+      if (double lowest = current; const Placement* p = best_addition(plan, lowest)) {
+        plan.add(*p);
+        current = lowest;
+        improved = true;
+      }
+      for (int i = 0; i < cm.show_cnt && current > 0.0 && !budget.spent(); ++i) {
+        for (int j = 0; j < cm.day_cnt && current > 0.0; ++j) {
+          const int k = plan.spot_at(i, j);
+          if (k == -1 || plan.is_fixed(i, j)) continue;
+          plan.remove(i, j);
+          double lowest = current;
+          const double without = shortfall(plan, rules);
+          const bool drop = without < lowest - gain;
+          if (drop) lowest = without;
+          if (const Placement* in = best_addition(plan, lowest)) {
+            plan.add(*in);
+          } else if (!drop) {
+            plan.add({i, j, k});
+            continue;
+          }
+          current = lowest;
+          improved = true;
+        }
+      }
+    }
+  };
+  descend(*best);
+  std::mt19937 random(54321);
+  while (shortfall(*best, rules) > 0.0 && !budget.spent()) {
+    std::optional<Plan> trial;
+    trial.emplace(*best);
+    std::vector<Placement> free;
+    for (int i = 0; i < cm.show_cnt; ++i) {
+      for (int j = 0; j < cm.day_cnt; ++j) {
+        if (trial->spot_at(i, j) != -1 && !trial->is_fixed(i, j)) free.push_back({i, j, trial->spot_at(i, j)});
+      }
+    }
+    std::shuffle(free.begin(), free.end(), random);
+    const std::size_t out = std::min<std::size_t>(free.size(), 1 + random() % 3);
+    for (std::size_t n = 0; n < out; ++n) trial->remove(free[n].show, free[n].day);
+    std::uniform_int_distribution<std::size_t> any(0, order.size() - 1);
+    for (std::size_t n = 0, tries = 0; n < out && tries < 50; ++tries) {
+      const Placement& p = order[any(random)];
+      if (trial->can_add(p)) {
+        trial->add(p);
+        ++n;
+      }
+    }
+    descend(*trial);
+    if (shortfall(*trial, rules) <= shortfall(*best, rules)) {
+      best.reset();
+      best.emplace(*trial);
+    }
+  }
+}
+
 // Placements weighed by the exchange search from the constructed plan (a cap: it reaches
 // a local optimum long before on the benchmark's channels), and by the kicks after it
 // (about 50 ms on this machine).
 constexpr long exchange_work = 200'000'000;
 constexpr long kick_work = 25'000'000;
+// Placements weighed while a plan that misses the floors is brought up to them.
+constexpr long floor_work = 25'000'000;
 // Filled plans from which the searches may run.
 constexpr std::size_t most_searches = 3;
 
@@ -667,6 +763,7 @@ std::vector<double> start_plan(const ChannelModel& cm, const std::string& tv, co
                                        {Greedy{false, true, true}, &by_relaxation},
                                        {Greedy{true, true}, &by_relaxation}});
   }
+  std::vector<Plan> short_plans;
   for (const auto& [how, fill_order] : variants) {
     Plan plan(cm, rules, shows_info);
     for (int i = 0; i < cm.show_cnt; ++i) {
@@ -678,12 +775,29 @@ std::vector<double> start_plan(const ChannelModel& cm, const std::string& tv, co
     fill(plan, rules, shows_info, *fill_order, how);
     repair(plan, cm, rules, shows_info, order);
     std::vector<double> values = plan.values();
-    if (!lp::meets_every_row(cm.model, values)) continue;
+    if (!lp::meets_every_row(cm.model, values)) {
+      short_plans.push_back(plan);
+      continue;
+    }
     std::optional<Plan> built;
     built.emplace(plan);
     improve(plan, cm);
     const Plan& kept = lp::meets_every_row(cm.model, plan.values()) ? plan : *built;
     built_plans.emplace_back(kept);
+  }
+  // No fill met the floors: the one closest to them is brought up to them.
+  if (built_plans.empty() && !short_plans.empty()) {
+    const auto closest = std::min_element(short_plans.begin(), short_plans.end(), [&](const Plan& a, const Plan& b) {
+      return shortfall(a, rules) < shortfall(b, rules);
+    });
+    std::optional<Plan> plan;
+    plan.emplace(*closest);
+    Budget budget{floor_work};
+    reach_floors(plan, cm, rules, order, budget);
+    if (lp::meets_every_row(cm.model, plan->values())) {
+      improve(*plan, cm);
+      built_plans.push_back(*plan);
+    }
   }
   if (built_plans.empty()) return {};
   std::vector<std::size_t> ranked(built_plans.size());

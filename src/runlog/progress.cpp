@@ -23,6 +23,7 @@ struct ProgressState {
   int position = 0;
   int count = 0;
   std::chrono::steady_clock::time_point last_draw{};
+  bool draw_next = false;  // the next report is drawn whenever it comes
 };
 
 ProgressState& state() {
@@ -65,6 +66,16 @@ void install_signal_handlers_once() {
   (void)installed;
 }
 
+void draw(const std::string& text) {
+  auto& s = state();
+  s.last_draw = std::chrono::steady_clock::now();
+  install_signal_handlers_once();
+  const std::string line = fmt::format("{}{}\x1b[K", erase_line, text);
+  write_raw(line.data(), line.size());
+  s.shown = true;
+  line_shown_for_signal = 1;
+}
+
 }  // namespace
 
 bool progress_enabled() { return state().enabled; }
@@ -77,6 +88,10 @@ void set_progress_channel(const std::string& tv, int position, int count) {
   s.last_draw = {};
 }
 
+std::string preparing_text(const std::string& tv, int position, int count) {
+  return fmt::format("{} ({}/{})  preparing", tv, position, count);
+}
+
 std::string progress_text(const std::string& tv, int position, int count, double seconds,
                           std::optional<double> best_objective, std::optional<double> gap) {
   std::string text = fmt::format("{} ({}/{})  {:.0f} s", tv, position, count, std::floor(seconds));
@@ -85,18 +100,20 @@ std::string progress_text(const std::string& tv, int position, int count, double
   return text;
 }
 
+void report_preparing() {
+  auto& s = state();
+  if (!s.enabled || s.count == 0) return;
+  draw(preparing_text(s.tv, s.position, s.count));
+  s.draw_next = true;
+}
+
 void report_solver_progress(double seconds, std::optional<double> best_objective, std::optional<double> gap) {
   auto& s = state();
   if (!s.enabled || s.count == 0) return;
   const auto now = std::chrono::steady_clock::now();
-  if (s.shown && now - s.last_draw < std::chrono::milliseconds(250)) return;
-  s.last_draw = now;
-  install_signal_handlers_once();
-  const std::string line =
-      fmt::format("{}{}\x1b[K", erase_line, progress_text(s.tv, s.position, s.count, seconds, best_objective, gap));
-  write_raw(line.data(), line.size());
-  s.shown = true;
-  line_shown_for_signal = 1;
+  if (s.shown && !s.draw_next && now - s.last_draw < std::chrono::milliseconds(250)) return;
+  s.draw_next = false;
+  draw(progress_text(s.tv, s.position, s.count, seconds, best_objective, gap));
 }
 
 void clear_progress() {

@@ -11,6 +11,10 @@ namespace spotplan {
 // Which channel is being solved and its place in the run (3 of 8).
 void set_progress_channel(const std::string& tv, int position, int count);
 
+// While the channel is prepared for the solver (the start plan): "tvalpha (3/8)  preparing".
+// The solver's first report after it is drawn at once.
+void report_preparing();
+
 // Called from the solver's callbacks; redraws the line at most a few times a second.
 void report_solver_progress(double seconds, std::optional<double> best_objective, std::optional<double> gap);
 
@@ -20,6 +24,9 @@ void clear_progress();
 // The text of the line: "tvalpha (3/8)  12 s  best 75,535.34  gap 3.2 %".
 std::string progress_text(const std::string& tv, int position, int count, double seconds,
                           std::optional<double> best_objective, std::optional<double> gap);
+
+// The text of the line while the channel is prepared: "tvalpha (3/8)  preparing".
+std::string preparing_text(const std::string& tv, int position, int count);
 
 // Whether progress is drawn at all (the error stream is a terminal); tests may force it off.
 bool progress_enabled();

@@ -50,8 +50,15 @@ TEST(ProgressLine, DrawnOnATerminalAndErasedBeforeEveryStatusLine) {
   const TerminalRun run = run_on_terminal(dir.path());
   ASSERT_EQ(run.exit_status, 0) << run.screen;
 
-  for (const char* tv : {"channel1 (1/3)  ", "channel2 (2/3)  ", "channel3 (3/3)  "}) {
-    EXPECT_NE(run.screen.find(erase + tv), std::string::npos) << tv << " in\n" << run.screen;
+  // Each channel's line says "preparing" while its start plan is built; the solver's first
+  // line follows at once and shows the start plan as the best plan so far.
+  for (const std::string tv : {"channel1 (1/3)  ", "channel2 (2/3)  ", "channel3 (3/3)  "}) {
+    const auto preparing = run.screen.find(erase + tv + "preparing\x1b[K");
+    ASSERT_NE(preparing, std::string::npos) << tv << " in\n" << run.screen;
+    const auto next = run.screen.find(erase, preparing + erase.size());
+    ASSERT_NE(next, std::string::npos);
+    const std::string first_solver_line = erase + tv + "0 s  best ";
+    EXPECT_EQ(run.screen.substr(next, first_solver_line.size()), first_solver_line) << run.screen;
   }
   // Each status line starts on a clean line: right after the erased progress line.
   for (const char* status : {"channel1       \tSuccess", "channel2       \tSuccess", "channel3       \tSuccess"}) {

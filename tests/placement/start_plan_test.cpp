@@ -8,10 +8,17 @@
 #include <cmath>
 #include <functional>
 
+#include <CbcModel.hpp>
+#include <CbcSolver.hpp>
+#include <CoinError.hpp>
+
 #include "placement/cbc_binding.h"
+#include "placement/cbc_silence.h"
 #include "placement/channel_model.h"
+#include "placement/clp_model.h"
 #include "placement/relaxation.h"
 #include "placement/search_start.h"
+#include "placement/solver_process.h"
 #include "placement/solver_status.h"
 #include "test_channel.h"
 
@@ -107,6 +114,26 @@ const std::vector<FeasibleCase>& feasible_cases() {
          return c;
        },
        nullptr},
+      {"airings packed around a three-day cap of one, which the fills miss",
+       [] {
+         // A (30 s, 100 euros) flies from day 1, B (10 s, 33.33) all week. Each show can
+         // carry three airings only on days 0, 3 and 6, and only B on day 0: the budget
+         // floor needs B, A, A there on both shows. Cheapest GRPs first, a fill puts B
+         // everywhere.
+         TestChannel c = make_channel(monday, 7, 2, 2, 1400.0 / 3.0);
+         c.brief.max_same_show_in_3_days = 1;
+         c.tv_info().tvc_scaling = 1.0;
+         c.brief.spots_info[1].duration = Number::whole(10);
+         c.brief.spots_info[0].spot_start_date = c.day(1);
+         return c;
+       },
+       [](const TestChannel&, const ChannelModel& cm, const std::vector<double>& v) {
+         for (int i = 0; i < 2; ++i) {
+           EXPECT_EQ(value_of(cm, v, i, 0, 1), 1.0);
+           EXPECT_EQ(value_of(cm, v, i, 3, 0), 1.0);
+           EXPECT_EQ(value_of(cm, v, i, 6, 0), 1.0);
+         }
+       }},
       {"affinity and GRP targets that the cheapest GRPs miss",
        [] {
          // Show 0 sells its GRPs at half price but has affinity 0.5; show 1 has 1.5.
@@ -174,22 +201,94 @@ TEST_F(StartPlan, OffersNothingOnAChannelWithoutAPlan) {
   }
 }
 
-// With preprocessing, cuts, heuristics and branching switched off, the only plan CBC can
-// report is the one it was offered.
-TEST_F(StartPlan, CbcTakesItAsItsFirstPlan) {
-  const TestChannel c = feasible_cases()[1].channel();
-  const ChannelModel cm = build(c);
-  lp::SolverOptions options;
-  options.search_arguments = {"-preprocess", "off", "-cuts", "off", "-heuristicsOnOff", "off", "-maxNodes", "0"};
-  const lp::SolverOutcome without = lp::solve_with_cbc(cm.model, options);
-  EXPECT_TRUE(without.values.empty());
+// A channel of `spot_cnt` spots on which our start plan is a plan and CBC, with its cuts,
+// heuristics and branching switched off, finds none of its own. (With a three-day cap of
+// one, those rows overlap the rows of one spot per show and day, and CBC's preprocessing
+// adds no slack columns.)
+TestChannel spots_channel(int spot_cnt) {
+  TestChannel c = make_channel(monday, 7, 6, spot_cnt, 1500.0);
+  c.brief.max_same_show_in_3_days = 2;
+  for (int k = 0; k < spot_cnt; ++k) c.brief.spots_info[static_cast<std::size_t>(k)].share = 1.0 / spot_cnt + 0.05;
+  for (int i = 0; i < 6; ++i) c.shows[static_cast<std::size_t>(i)].cpp_coef = 1.0 + 0.1 * i;
+  return c;
+}
 
-  options.start_values = start_plan(cm, c.tv, c.brief, c.shows);
-  ASSERT_FALSE(options.start_values.empty());
-  const lp::SolverOutcome with = lp::solve_with_cbc(cm.model, options);
-  ASSERT_EQ(with.values.size(), cm.model.variables.size());
-  EXPECT_NEAR(with.objective, lp::evaluate(cm.model.objective, options.start_values), 1e-4);
-  EXPECT_TRUE(lp::meets_every_row(cm.model, with.values));
+const std::vector<std::string> only_the_start = {"-cuts", "off", "-heuristicsOnOff", "off", "-maxNodes", "0"};
+
+// CBC's preprocessing gives every "one spot per show and day" row of five or more spots a
+// slack column; the start plan must reach the search through it. With cuts, heuristics and
+// branching switched off, the only plan CBC can report is the one it was offered.
+TEST_F(StartPlan, CbcTakesItThroughItsPreprocessingAtEverySpotCount) {
+  for (const int spot_cnt : {1, 2, 4, 5, 6, 8}) {
+    SCOPED_TRACE(spot_cnt);
+    const TestChannel c = spots_channel(spot_cnt);
+    const ChannelModel cm = build(c);
+    lp::SolverOptions options;
+    options.search_arguments = only_the_start;
+    const lp::SolverOutcome without = lp::solve_with_cbc(cm.model, options);
+    EXPECT_TRUE(without.call_worked) << without.failure;
+    EXPECT_TRUE(without.values.empty());
+
+    options.start_values = start_plan(cm, c.tv, c.brief, c.shows);
+    ASSERT_FALSE(options.start_values.empty());
+    const lp::SolverOutcome with = lp::solve_with_cbc(cm.model, options);
+    EXPECT_TRUE(with.call_worked) << with.failure;
+    ASSERT_EQ(with.values.size(), cm.model.variables.size());
+    EXPECT_NEAR(with.objective, lp::evaluate(cm.model.objective, options.start_values), 1e-4);
+    EXPECT_TRUE(lp::meets_every_row(cm.model, with.values));
+  }
+}
+
+// What the hand-over above avoids, seen on the same channels: offered under the model's
+// own column names, the start plan makes CbcMain1 throw from five spots on, when it asks
+// for the name of a slack column. (In a child process: CBC keeps what it allocated.)
+TEST_F(StartPlan, UnderTheModelsColumnNamesCbcThrowsFromFiveSpotsOn) {
+  for (const int spot_cnt : {4, 5, 8}) {
+    SCOPED_TRACE(spot_cnt);
+    const TestChannel c = spots_channel(spot_cnt);
+    const ChannelModel cm = build(c);
+    const std::vector<double> start = start_plan(cm, c.tv, c.brief, c.shows);
+    ASSERT_FALSE(start.empty());
+    const lp::SolverOutcome outcome = lp::run_in_child_process(
+        [&](const lp::ProgressReport&) {
+          lp::ConsoleSilencer silencer;
+          lp::MuteHandler mute;
+          OsiClpSolverInterface solver;
+          solver.passInMessageHandler(&mute);
+          lp::load_model(solver, cm.model);
+          for (std::size_t v = 0; v < cm.model.variables.size(); ++v) {
+            if (lp::is_integral_kind(cm.model.variables[v].kind)) solver.setInteger(static_cast<int>(v));
+          }
+          CbcModel cbc(solver);
+          cbc.passInMessageHandler(&mute);
+          CbcSolverUsefulData data;
+          data.noPrinting_ = true;
+          data.useSignalHandler_ = false;
+          CbcMain0(cbc, data);
+          std::vector<const char*> names;
+          for (std::size_t v = 0; v < cm.model.variables.size(); ++v) {
+            cbc.solver()->setColName(static_cast<int>(v), cm.model.variables[v].name);
+            names.push_back(cm.model.variables[v].name.c_str());
+          }
+          cbc.setMIPStart(static_cast<int>(names.size()), names.data(), start.data());
+          std::vector<const char*> argv = {"spotplan", "-log", "0"};
+          for (const std::string& arg : only_the_start) argv.push_back(arg.c_str());
+          argv.insert(argv.end(), {"-solve", "-quit"});
+          lp::SolverOutcome o;
+          try {
+            o.call_worked = CbcMain1(static_cast<int>(argv.size()), argv.data(), cbc, nullptr, data) == 0;
+          } catch (const CoinError& error) {
+            o.failure = error.className() + "::" + error.methodName() + ": " + error.message();
+          }
+          return o;
+        },
+        nullptr);
+    if (spot_cnt < 5) {
+      EXPECT_TRUE(outcome.call_worked) << outcome.failure;
+    } else {
+      EXPECT_EQ(outcome.failure, "ClpModel::getColumnName: Illegal index");
+    }
+  }
 }
 
 // The same channel always gets the same plan: the local search is seeded and bounded by

@@ -10,12 +10,14 @@ TEST(ProgressText, ChannelPlaceTimeBestAndGap) {
   EXPECT_EQ(progress_text("tv", 1, 1, 0.2, std::nullopt, std::nullopt), "tv (1/1)  0 s  no plan yet");
   EXPECT_EQ(progress_text("tv", 1, 2, 1, 999.5, 0), "tv (1/2)  1 s  best 999.50  gap 0.0 %");
   EXPECT_EQ(progress_text("tv", 1, 2, 1, 1234567.0, std::nullopt), "tv (1/2)  1 s  best 1,234,567.00");
+  EXPECT_EQ(preparing_text("tvalpha", 3, 8), "tvalpha (3/8)  preparing");
 }
 
 TEST(Progress, NothingIsDrawnWhenTheErrorStreamIsNoTerminal) {
   if (progress_enabled()) GTEST_SKIP() << "the error stream is a terminal";
   ::testing::internal::CaptureStderr();
   set_progress_channel("tv", 1, 1);
+  report_preparing();
   report_solver_progress(1.0, 10.0, 0.1);
   clear_progress();
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
