@@ -10,11 +10,11 @@
 namespace spotplan::start {
 
 // A plan this close above the relaxation's bound, relative to it, ends every further
-// fill and search: no plan is cheaper by more than that. (CBC, offered such a plan, stops
-// at its gap of 5 % at once, so the start plan's own gains are all the channel gets; a
-// quarter of a percent keeps them within a few tenths of what the searches reach when
-// they run to the end.)
-inline constexpr double close_enough_gap = 0.0025;
+// fill and search: no plan at all is cheaper by more than that, so further work could win
+// at most half a per cent. CBC, offered such a plan, stops at its gap of 5 % at once, and
+// the plan is the channel's. (On channels that CBC would solve in a fraction of a second,
+// the searches' last half per cent took most of the run.)
+inline constexpr double close_enough_gap = 0.005;
 
 // Placements that a search may still weigh: a measure of work that, unlike a clock, gives
 // every run on the same channel the same plan.
