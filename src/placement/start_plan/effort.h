@@ -2,6 +2,7 @@
 // lies above the best that any plan can reach.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
