@@ -19,12 +19,17 @@ using ProgressReport =
     std::function<void(double seconds, std::optional<double> best_objective, std::optional<double> gap)>;
 
 struct SolverOptions {
-  double seconds = 30.0;  // wall clock
+  // Wall clock. CBC is asked to stop once it has passed; a search that does not stop
+  // within a short grace after it is ended.
+  double seconds = 30.0;
   double ratio_gap = 0.05;
   // Placed before "-solve"; empty leaves CBC's own search settings.
   std::vector<std::string> search_arguments = chosen_search_arguments();
-  // One value per variable, offered to CBC as its first plan; empty offers none.
+  // One value per variable, a plan that meets every row; empty when there is none.
   std::vector<double> start_values;
+  // Whether CBC gets the start plan as its first plan. Offered or not, it is the plan kept
+  // when the search is ended at its deadline before CBC has reported a better one.
+  bool offer_start = true;
   // The console's progress line; none reports nothing. Told at once, with the start
   // plan's objective as the best so far when one is offered, then while CBC searches.
   ProgressReport on_progress;
@@ -37,7 +42,10 @@ struct SolverOutcome {
   int cbc_secondary = -1;    // CbcModel::secondaryStatus()
   bool proven_infeasible = false;
   bool continuous_unbounded = false;
-  bool out_of_time = false;    // by our own wall clock
+  bool out_of_time = false;  // CBC returned after the time limit, by our own wall clock
+  // Still searching after the time limit and its grace, the search was ended: the plan is
+  // the last better plan that CBC reported, or else the start plan.
+  bool cut_off = false;
   std::vector<double> values;  // one per variable; empty when CBC holds no plan
   double objective = 0.0;
   double best_bound = 0.0;
