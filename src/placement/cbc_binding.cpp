@@ -220,17 +220,6 @@ SolverOutcome solve_here(const LinearModel& model, const SolverOptions& options,
 // short solves, whose 4 s in all must stay under 5.
 double grace(double seconds) { return std::min(2.0, 0.25 + 0.05 * seconds); }
 
-// A search ended at its deadline keeps the last better plan that CBC reported, or else the
-// start plan, whichever meets every row.
-void keep_best_known_plan(const LinearModel& model, const SolverOptions& options, SolverOutcome& outcome) {
-  if (!outcome.values.empty() && meets_every_row(model, outcome.values)) return;
-  outcome.values.clear();
-  outcome.objective = 0.0;
-  if (options.start_values.size() != model.variables.size() || !meets_every_row(model, options.start_values)) return;
-  outcome.values = options.start_values;
-  outcome.objective = evaluate(model.objective, outcome.values) - model.objective.constant;
-}
-
 }  // namespace
 
 // CBC's own heuristics, cuts and preprocessing. With our start plan offered, switching on
@@ -254,8 +243,24 @@ SolverOutcome solve_with_cbc(const LinearModel& model, const SolverOptions& opti
   ConsoleSilencer silencer;
   const SolverCall call = [&](const ChildReports& reports) { return solve_here(model, options, reports); };
   SolverOutcome outcome = run_in_child_process(call, options.on_progress, options.seconds + grace(options.seconds));
-  if (outcome.cut_off) keep_best_known_plan(model, options, outcome);
+  keep_best_known_plan(model, options, outcome);
   return outcome;
+}
+
+// CBC may stop on time without a plan although it was offered one, as it did after 75 s on
+// a channel of 400 shows x 31 days x 8 spots. A plan that a search ended at its deadline
+// reported but that breaks a row is dropped; a plan of CBC's own outcome that does is CBC's
+// fault, left for the status to tell.
+void keep_best_known_plan(const LinearModel& model, const SolverOptions& options, SolverOutcome& outcome) {
+  if (!outcome.call_worked || search_end(outcome) != SearchEnd::time_limit) return;
+  if (outcome.cut_off && !meets_every_row(model, outcome.values)) {
+    outcome.values.clear();
+    outcome.objective = 0.0;
+  }
+  if (!outcome.values.empty()) return;
+  if (options.start_values.size() != model.variables.size() || !meets_every_row(model, options.start_values)) return;
+  outcome.values = options.start_values;
+  outcome.objective = evaluate(model.objective, outcome.values) - model.objective.constant;
 }
 
 double relative_gap(const SolverOutcome& outcome) {

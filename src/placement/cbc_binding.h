@@ -28,7 +28,7 @@ struct SolverOptions {
   // One value per variable, a plan that meets every row; empty when there is none.
   std::vector<double> start_values;
   // Whether CBC gets the start plan as its first plan. Offered or not, it is the plan kept
-  // when the search is ended at its deadline before CBC has reported a better one.
+  // when the search stops on time, or is ended at its deadline, without a plan of CBC's.
   bool offer_start = true;
   // The console's progress line; none reports nothing. Told at once, with the start
   // plan's objective as the best so far when one is offered, then while CBC searches.
@@ -44,9 +44,9 @@ struct SolverOutcome {
   bool continuous_unbounded = false;
   bool out_of_time = false;  // CBC returned after the time limit, by our own wall clock
   // Still searching after the time limit and its grace, the search was ended: the plan is
-  // the last better plan that CBC reported, or else the start plan.
+  // the last better plan that CBC reported, or else the start plan (see SolverOptions).
   bool cut_off = false;
-  std::vector<double> values;  // one per variable; empty when CBC holds no plan
+  std::vector<double> values;  // one per variable; empty when no plan is known
   double objective = 0.0;
   double best_bound = 0.0;
   double handover_seconds = 0.0;  // column arrays, solver set-up, CbcMain0
@@ -55,6 +55,10 @@ struct SolverOutcome {
 
 // Solves the model in a child process of its own (see solver_process.h).
 SolverOutcome solve_with_cbc(const LinearModel& model, const SolverOptions& options);
+
+// What solve_with_cbc does last: a search stopped on time keeps the best plan known, CBC's or
+// else the start plan, offered or not.
+void keep_best_known_plan(const LinearModel& model, const SolverOptions& options, SolverOutcome& outcome);
 
 // Relative gap between the plan found and the best bound, as CBC measures it.
 double relative_gap(const SolverOutcome& outcome);

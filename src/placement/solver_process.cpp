@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,12 +32,13 @@ constexpr char outcome_tag = 'o';
 constexpr char plan_tag = 'b';
 // The child reports progress at most this often; the console redraws less often still.
 constexpr auto progress_interval = std::chrono::milliseconds(100);
-// Sending a better plan costs a copy of the child and CBC's post-processing of the plan
-// (a tenth of a second on a channel of 50 shows x 31 days x 6 spots). After each, the
-// search goes on alone for nine times as long as the copy took, and at least this long, so
-// that sending plans takes at most a tenth of the time.
+// Sending a better plan costs a copy of the child and CBC's post-processing of the plan in
+// it: 0.05 s of processor time on a channel of 50 shows x 31 days x 6 spots, 0.8 s on one of
+// 400 x 31 x 7. After each, the search goes on alone for nineteen times as long, and at
+// least half a second, so that on a single core sending plans takes at most a twentieth of
+// the search's time.
 constexpr auto least_plan_interval = std::chrono::milliseconds(500);
-constexpr int plan_interval_factor = 9;
+constexpr int plan_interval_factor = 19;
 // More values than any channel has variables: a count beyond it means a broken message.
 constexpr std::uint64_t most_values = std::uint64_t{1} << 28;
 
@@ -213,16 +215,21 @@ class PlanSender {
 
  private:
   // Reaps the copy; false when it is still at work. A copy that died before its message
-  // was whole may have left half of it in the pipe: no plan is sent after it.
+  // was whole may have left half of it in the pipe: no plan is sent after it. What the copy
+  // cost is its processor time: the child reaps it only when it next offers a plan.
   bool wait_for_copy(int options) {
     int status = 0;
+    rusage usage{};
     pid_t done = 0;
-    while ((done = ::waitpid(copy_, &status, options)) < 0 && errno == EINTR) {
+    while ((done = ::wait4(copy_, &status, options, &usage)) < 0 && errno == EINTR) {
     }
     if (done == 0) return false;
     if (done < 0 || !WIFEXITED(status)) broken_ = true;
-    const Clock::time_point now = Clock::now();
-    next_ = now + std::max<Clock::duration>(least_plan_interval, plan_interval_factor * (now - copy_started_));
+    const auto cost = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    next_ = copy_started_ + cost +
+            std::max<Clock::duration>(least_plan_interval,
+                                      plan_interval_factor * std::chrono::duration_cast<Clock::duration>(cost));
     copy_ = 0;
     return true;
   }

@@ -176,8 +176,9 @@ TEST(SolverProcess, OverrunCallIsCutOffWithTheLastPlanItReported) {
   EXPECT_NE(copy, here);
 }
 
-// An outcome that comes in time stands, whatever plans came before it; and a plan is not
-// taken while the copy of the one before is still at work.
+// An outcome that comes in time stands, whatever plans came before it. A plan is not taken
+// while the copy of the one before is still at work; once that copy is done, what it cost
+// in processor time decides how soon the next one is taken, not how long ago it started.
 TEST(SolverProcess, OutcomeInTimeOutranksTheReportedPlans) {
   const SolverOutcome got = run_in_child_process(
       [](const ChildReports& child) {
@@ -187,11 +188,13 @@ TEST(SolverProcess, OutcomeInTimeOutranksTheReportedPlans) {
         };
         const bool first = child.better_plan(10.0, 0.0, slow);
         const bool second = child.better_plan(9.0, 0.0, slow);
-        return worked({first ? 1.0 : 0.0, second ? 1.0 : 0.0});
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const bool third = child.better_plan(8.0, 0.0, slow);
+        return worked({first ? 1.0 : 0.0, second ? 1.0 : 0.0, third ? 1.0 : 0.0});
       },
       nullptr, 30.0);
   EXPECT_FALSE(got.cut_off);
-  EXPECT_EQ(got.values, (std::vector<double>{1.0, 0.0}));
+  EXPECT_EQ(got.values, (std::vector<double>{1.0, 0.0, 1.0}));
 }
 
 // Runs `body` in a process of its own that adopts the orphans of its descendants, and

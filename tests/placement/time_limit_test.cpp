@@ -55,21 +55,27 @@ TEST_F(TimeLimit, SearchThatOutlastsItIsEndedWithTheBestPlanKnown) {
   }
 }
 
-// Tiny models, solved in time: what CBC shows stands.
-TEST_F(TimeLimit, TinyModelsSolvedInTimeAreNamedForWhatCbcShowed) {
-  lp::LinearModel feasible;
-  const lp::VarId x = lp::add_binary(feasible, "x");
-  const lp::VarId y = lp::add_binary(feasible, "y");
+// x + y >= 1, both 0/1, at the cost 2 x + 3 y.
+lp::LinearModel tiny_model() {
+  lp::LinearModel model;
+  const lp::VarId x = lp::add_binary(model, "x");
+  const lp::VarId y = lp::add_binary(model, "y");
   lp::LinearExpr both;
   both.add(x, 1.0);
   both.add(y, 1.0);
-  lp::add_constraint(feasible, both, lp::Sense::greater_equal, 1.0);
+  lp::add_constraint(model, both, lp::Sense::greater_equal, 1.0);
   lp::LinearExpr cost;
   cost.add(x, 2.0);
   cost.add(y, 3.0);
-  lp::set_objective(feasible, "cost", cost);
+  lp::set_objective(model, "cost", cost);
+  return model;
+}
+
+// Tiny models, solved in time: what CBC shows stands.
+TEST_F(TimeLimit, TinyModelsSolvedInTimeAreNamedForWhatCbcShowed) {
+  lp::LinearModel feasible = tiny_model();
   lp::LinearModel infeasible = feasible;
-  lp::add_constraint(infeasible, both, lp::Sense::less_equal, 0.5);
+  lp::add_constraint(infeasible, infeasible.constraints[0].terms.front().var, lp::Sense::less_equal, -1.0);
   for (const auto& [model, end, status] : {std::tuple{&feasible, lp::SearchEnd::optimal, "Optimal"},
                                            std::tuple{&infeasible, lp::SearchEnd::infeasible, "Infeasible"}}) {
     SCOPED_TRACE(status);
@@ -78,6 +84,49 @@ TEST_F(TimeLimit, TinyModelsSolvedInTimeAreNamedForWhatCbcShowed) {
     EXPECT_FALSE(outcome.cut_off);
     EXPECT_EQ(lp::search_end(outcome), end);
     EXPECT_EQ(lp::checked_status_name(*model, outcome), status);
+  }
+}
+
+// A search stopped on time keeps the best plan known: CBC's, or else the start plan. Only
+// a plan reported by a search ended at its deadline is checked here; CBC's own stays for
+// the status to judge.
+TEST_F(TimeLimit, SearchStoppedOnTimeKeepsTheBestPlanKnown) {
+  const lp::LinearModel model = tiny_model();
+  const std::vector<double> start = {0.0, 1.0};
+  const std::vector<double> cbcs = {1.0, 0.0};
+  const std::vector<double> broken = {0.0, 0.0};
+  struct Case {
+    const char* what;
+    int status;
+    bool cut_off;
+    std::vector<double> reported;
+    std::vector<double> start;
+    std::vector<double> kept;
+  };
+  const std::vector<Case> cases = {
+      {"stopped without a plan", 1, false, {}, start, start},
+      {"stopped with CBC's plan", 1, false, cbcs, start, cbcs},
+      {"stopped with a plan that breaks a row", 1, false, broken, start, broken},
+      {"stopped, the start plan breaks a row", 1, false, {}, broken, {}},
+      {"cut off without a plan", -1, true, {}, start, start},
+      {"cut off with a reported plan", -1, true, cbcs, start, cbcs},
+      {"cut off with a reported plan that breaks a row", -1, true, broken, start, start},
+      {"cut off without any plan", -1, true, broken, {}, {}},
+      {"finished without a plan", 0, false, {}, start, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lp::SolverOutcome outcome;
+    outcome.call_worked = true;
+    outcome.cbc_status = c.status;
+    outcome.cbc_secondary = c.status == 1 ? 4 : c.status == 0 ? 1 : -1;
+    outcome.cut_off = c.cut_off;
+    outcome.out_of_time = c.status != 0;
+    outcome.values = c.reported;
+    lp::SolverOptions options;
+    options.start_values = c.start;
+    lp::keep_best_known_plan(model, options, outcome);
+    EXPECT_EQ(outcome.values, c.kept);
   }
 }
 
