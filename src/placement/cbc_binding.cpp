@@ -24,6 +24,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The objective as CBC counts it, without the constant term.
+double cbc_objective(const LinearModel& model, const std::vector<double>& values) {
+  return evaluate(model.objective, values) - model.objective.constant;
+}
+
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // What the handlers of a search share: the clock, and the better plans passed on. CBC
@@ -146,9 +151,10 @@ void run_cbc(const LinearModel& model, const SolverOptions& options, const Child
       watch.start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.seconds));
   watch.reports = &reports;
   watch.variable_count = model.variables.size();
-  const bool offered = options.offer_start && options.start_values.size() == model.variables.size();
-  // CBC's objective leaves out the constant term: only plans better than ours are news.
-  if (offered) watch.offered_objective = evaluate(model.objective, options.start_values) - model.objective.constant;
+  const bool has_start = options.start_values.size() == model.variables.size();
+  const bool offered = options.offer_start && has_start;
+  // Only plans better than ours are news, offered or not.
+  if (has_start) watch.offered_objective = cbc_objective(model, options.start_values);
 
   MuteHandler mute;  // outlives every solver that shares it
   OsiClpSolverInterface solver;
@@ -257,10 +263,13 @@ void keep_best_known_plan(const LinearModel& model, const SolverOptions& options
     outcome.values.clear();
     outcome.objective = 0.0;
   }
-  if (!outcome.values.empty()) return;
   if (options.start_values.size() != model.variables.size() || !meets_every_row(model, options.start_values)) return;
+  const double start_objective = cbc_objective(model, options.start_values);
+  const bool better =
+      outcome.values.empty() || (meets_every_row(model, outcome.values) && start_objective < outcome.objective);
+  if (!better) return;
   outcome.values = options.start_values;
-  outcome.objective = evaluate(model.objective, outcome.values) - model.objective.constant;
+  outcome.objective = start_objective;
 }
 
 double relative_gap(const SolverOutcome& outcome) {

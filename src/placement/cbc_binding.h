@@ -56,8 +56,8 @@ struct SolverOutcome {
 // Solves the model in a child process of its own (see solver_process.h).
 SolverOutcome solve_with_cbc(const LinearModel& model, const SolverOptions& options);
 
-// What solve_with_cbc does last: a search stopped on time keeps the best plan known, CBC's or
-// else the start plan, offered or not.
+// What solve_with_cbc does last: a search stopped on time keeps the best plan known, CBC's,
+// or the start plan (offered or not) when CBC holds none or a dearer one.
 void keep_best_known_plan(const LinearModel& model, const SolverOptions& options, SolverOutcome& outcome);
 
 // Relative gap between the plan found and the best bound, as CBC measures it.

@@ -87,14 +87,15 @@ TEST_F(TimeLimit, TinyModelsSolvedInTimeAreNamedForWhatCbcShowed) {
   }
 }
 
-// A search stopped on time keeps the best plan known: CBC's, or else the start plan. Only
-// a plan reported by a search ended at its deadline is checked here; CBC's own stays for
-// the status to judge.
+// A search stopped on time keeps the best plan known: CBC's, or the start plan when CBC has
+// none or a dearer one. Only a plan reported by a search ended at its deadline is checked
+// here; a plan of CBC's own outcome that breaks a row stays for the status to judge.
 TEST_F(TimeLimit, SearchStoppedOnTimeKeepsTheBestPlanKnown) {
   const lp::LinearModel model = tiny_model();
   const std::vector<double> start = {0.0, 1.0};
   const std::vector<double> cbcs = {1.0, 0.0};
   const std::vector<double> broken = {0.0, 0.0};
+  const std::vector<double> dearer = {1.0, 1.0};
   struct Case {
     const char* what;
     int status;
@@ -106,6 +107,7 @@ TEST_F(TimeLimit, SearchStoppedOnTimeKeepsTheBestPlanKnown) {
   const std::vector<Case> cases = {
       {"stopped without a plan", 1, false, {}, start, start},
       {"stopped with CBC's plan", 1, false, cbcs, start, cbcs},
+      {"stopped with a plan dearer than the start plan", 1, false, dearer, start, start},
       {"stopped with a plan that breaks a row", 1, false, broken, start, broken},
       {"stopped, the start plan breaks a row", 1, false, {}, broken, {}},
       {"cut off without a plan", -1, true, {}, start, start},
@@ -123,6 +125,7 @@ TEST_F(TimeLimit, SearchStoppedOnTimeKeepsTheBestPlanKnown) {
     outcome.cut_off = c.cut_off;
     outcome.out_of_time = c.status != 0;
     outcome.values = c.reported;
+    outcome.objective = c.reported.empty() ? 0.0 : lp::evaluate(model.objective, c.reported);
     lp::SolverOptions options;
     options.start_values = c.start;
     lp::keep_best_known_plan(model, options, outcome);
