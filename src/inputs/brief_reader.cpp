@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "inputs/cell_numbers.h"
+#include "inputs/number_ranges.h"
 #include "inputs/plan_cells.h"
 #include "inputs/text.h"
 #include "runlog/log.h"
@@ -101,18 +102,28 @@ struct BriefSheet {
                           describe_value(at(row, col))));
   }
 
+  // A number of the model: one out of its range is refused like a cell of the wrong kind.
+  Number in_range(int row, int col, Number n, const NumberRange& range, std::string_view field) const {
+    if (!range.contains(n.value)) refuse(row, col, range.phrase(), field);
+    return n;
+  }
+
   Number number(int row, int col, std::string_view field) const {
     const auto n = number_in(at(row, col));
     if (!n) refuse(row, col, "a number", field);
     return *n;
   }
 
-  std::optional<Number> optional_number(int row, int col, std::string_view field) const {
+  Number number(int row, int col, std::string_view field, const NumberRange& range) const {
+    return in_range(row, col, number(row, col, field), range, field);
+  }
+
+  std::optional<Number> optional_number(int row, int col, std::string_view field, const NumberRange& range) const {
     const Value v = at(row, col);
     if (is_empty(v)) return std::nullopt;
     const auto n = number_in(v);
     if (!n) refuse(row, col, "a number or an empty cell", field);
-    return n;
+    return in_range(row, col, *n, range, field);
   }
 
   std::optional<DateTime> optional_date_time(int row, int col, std::string_view field) const {
@@ -169,8 +180,8 @@ std::vector<SpotInfo> read_spots(const BriefSheet& s, const BriefLayout& l, int&
     SpotInfo spot;
     spot.lab = l.spot_labels[index];
     spot.name = name;
-    spot.duration = s.number(row, l.spots_info_duration_col, "duration " + of_spot);
-    spot.share = s.number(row, l.spots_info_share_col, "share " + of_spot);
+    spot.duration = s.number(row, l.spots_info_duration_col, "duration " + of_spot, duration_range);
+    spot.share = s.number(row, l.spots_info_share_col, "share " + of_spot, factor_range);
     spot.spot_start_date = s.date(row, l.spots_info_start_date_col, "spot_start_date " + of_spot);
     spot.spot_end_date = s.date(row, l.spots_info_end_date_col, "spot_end_date " + of_spot);
     spots.push_back(std::move(spot));
@@ -197,6 +208,10 @@ std::optional<TVInfo> read_channel(const BriefSheet& s, const BriefLayout& l, in
   if (!is_empty(budget)) {
     client_budget = number_in(budget);
     if (!client_budget) s.refuse(row, budget_col, "a number or an empty cell", "client_budget_eur" + of_tv);
+    // A budget of 0 or less passes the channel over; only a size no budget reaches is refused.
+    if (client_budget->value > amount_range.most) {
+      s.refuse(row, budget_col, amount_range.phrase(), "client_budget_eur" + of_tv);
+    }
   }
   if (!client_budget || client_budget->value <= 0) return std::nullopt;
 
@@ -204,18 +219,20 @@ std::optional<TVInfo> read_channel(const BriefSheet& s, const BriefLayout& l, in
   tv.name = key;
   tv.client_budget_eur = *client_budget;
   tv.share = s.at(row, l.tv_info_share_col);
-  tv.cpp_selling_eur = s.number(row, l.tv_info_cpp_selling_eur_col, "cpp_selling_eur" + of_tv);
-  tv.scoef_selling = s.number(row, l.tv_info_scoef_selling_col, "scoef_selling" + of_tv);
+  tv.cpp_selling_eur = s.number(row, l.tv_info_cpp_selling_eur_col, "cpp_selling_eur" + of_tv, amount_range);
+  tv.scoef_selling = s.number(row, l.tv_info_scoef_selling_col, "scoef_selling" + of_tv, factor_range);
   tv.pcoef = s.at(row, l.tv_info_pcoef_col);
-  tv.target_grp = s.optional_number(row, l.tv_info_grp_col, "target_grp" + of_tv);
+  tv.target_grp = s.optional_number(row, l.tv_info_grp_col, "target_grp" + of_tv, amount_range);
   tv.target_sov = s.at(row, l.tv_info_sov_col);
-  tv.target_aff = s.number(row, l.tv_info_aff_col, "target_aff" + of_tv);
+  tv.target_aff = s.number(row, l.tv_info_aff_col, "target_aff" + of_tv, factor_range);
   tv.target_trp = s.at(row, l.tv_info_trp_col);
   tv.pause_start = s.optional_date_time(row, l.tv_info_pause_start_date_col, "pause_start" + of_tv);
   tv.pause_end = s.optional_date_time(row, l.tv_info_pause_end_date_col, "pause_end" + of_tv);
   // The length rule prices spots shorter than 30 seconds; without such a spot it is never used.
   tv.tvc_scaling = number_in(s.at(row, l.tv_info_tvc_scaling_col));
-  if (short_spot != nullptr && !tv.tvc_scaling) {
+  if (tv.tvc_scaling) {
+    s.in_range(row, l.tv_info_tvc_scaling_col, *tv.tvc_scaling, factor_range, "tvc_scaling" + of_tv);
+  } else if (short_spot != nullptr) {
     s.refuse(row, l.tv_info_tvc_scaling_col, "a number",
              fmt::format("tvc_scaling{} (spot \"{}\" is shorter than 30 seconds)", of_tv, text_form(short_spot->name)));
   }
@@ -273,7 +290,7 @@ InsertionMap<std::int64_t, double> read_week_shares(const BriefSheet& s, const B
   int col = label_col + 1;
   for (; col <= label_col + 9 && !is_empty(s.at(h, col)); ++col) {
     const std::int64_t week = week_number(s, h, col);
-    const double budget = s.number(h + 1, col, fmt::format("the GRP budget of ISO week {}", week)).value;
+    const double budget = s.number(h + 1, col, fmt::format("the GRP budget of ISO week {}", week), amount_range).value;
     shares[week] = budget;  // a repeated week keeps its first place; both budgets count
     total += budget;
   }

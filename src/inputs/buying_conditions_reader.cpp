@@ -57,10 +57,16 @@ BuyingConditions extract_buying_conditions(const workbook::Sheet& ws, const Json
   return conditions;
 }
 
-Number buying_number(const BuyingValue& value, std::string_view what, const std::string& group) {
-  if (const auto n = number_in(value.value)) return *n;
-  log_error(fmt::format("{} cell {}: expected a number for the {} of TV group \"{}\", found {}", value.place,
-                        cell_name(value.row, value.col), what, group, describe_value(value.value)));
+Number buying_number(const BuyingValue& value, std::string_view what, const std::string& group,
+                     const NumberRange& range) {
+  const auto refuse = [&](const std::string& expected) {
+    log_error(fmt::format("{} cell {}: expected {} for the {} of TV group \"{}\", found {}", value.place,
+                          cell_name(value.row, value.col), expected, what, group, describe_value(value.value)));
+  };
+  const auto n = number_in(value.value);
+  if (!n) refuse("a number");
+  if (!range.contains(n->value)) refuse(range.phrase());
+  return *n;
 }
 
 }  // namespace spotplan

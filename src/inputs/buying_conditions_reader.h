@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inputs/config.h"
+#include "inputs/number_ranges.h"
 #include "inputs/records.h"
 #include "workbook/workbook.h"
 
@@ -24,9 +25,11 @@ struct BuyingConditions {
 // Reads the buying conditions of the campaign's month (1 to 12), keyed by TV group key.
 BuyingConditions extract_buying_conditions(const workbook::Sheet& ws, const Json& conf, int month);
 
-// The number a group's cell holds, for a channel of that group; anything else ends the run
-// with a message naming the buying_conditions.xlsx cell. `what` names the value for the
-// message ("NPT price", "PT price", "seasonal coefficient"), `group` the TV group key.
-Number buying_number(const BuyingValue& value, std::string_view what, const std::string& group);
+// The number a group's cell holds, for a channel of that group; anything else, or a number
+// out of range, ends the run with a message naming the buying_conditions.xlsx cell. `what`
+// names the value for the message ("NPT price", "PT price", "seasonal coefficient"), `group`
+// the TV group key.
+Number buying_number(const BuyingValue& value, std::string_view what, const std::string& group,
+                     const NumberRange& range);
 
 }  // namespace spotplan

@@ -2,13 +2,12 @@
 
 #include <fmt/format.h>
 
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
+#include "files/file_io.h"
+#include "files/regular_file.h"
+#include "inputs/json_limits.h"
 #include "runlog/log.h"
 
 namespace spotplan {
@@ -91,15 +90,23 @@ std::string json_type_phrase(const Json& value) {
 }
 
 Json read_config(const std::string& path) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) fail(fmt::format("cannot open {}: it is a folder", path));
-  std::ifstream file(path, std::ios::binary);
-  if (!file) fail(fmt::format("cannot open {}: {}", path, std::strerror(errno)));
-  std::ostringstream buffer;
-  buffer << file.rdbuf();
-  if (file.bad()) fail(fmt::format("cannot read {}: {}", path, std::strerror(errno)));
-  file.close();
-  const std::string text = buffer.str();
+  const files::InputFile file = files::open_regular_file(path);
+  if (file.failure == files::OpenFailure::not_regular) fail(fmt::format("{}: not a regular file", path));
+  if (!file) fail(fmt::format("cannot open {}: {}", path, file.reason()));
+  const auto too_large = [&](const std::string& size) {
+    fail(fmt::format("{}: the file is too large ({} bytes; a configuration file may have at most {} bytes)", path, size,
+                     max_config_bytes));
+  };
+  if (file.size > max_config_bytes) too_large(std::to_string(file.size));
+  const files::ReadResult read = files::read_at_most(file.fd.get(), max_config_bytes);
+  if (read.error_number != 0) fail(fmt::format("cannot read {}: {}", path, std::strerror(read.error_number)));
+  // A file that grew after it was opened, or one whose size the file system does not tell.
+  if (read.bytes.size() > max_config_bytes) too_large(fmt::format("more than {}", max_config_bytes));
+  const std::string& text = read.bytes;
+  if (const auto breach = find_json_limit_breach(text)) {
+    const auto [line, column] = line_and_column(text, breach->offset);
+    fail(fmt::format("{}: {} at line {}, column {}", path, breach->problem, line, column));
+  }
 
   Json conf;
   try {

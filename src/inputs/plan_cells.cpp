@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <array>
+#include <charconv>
+#include <cmath>
+
 #include "inputs/text.h"
 
 namespace spotplan {
@@ -24,10 +28,23 @@ std::string active_sheet_note(const workbook::Sheet& ws) {
   return ws.workbook_sheet_count() > 1 ? fmt::format(" ({})", sheet_place(ws)) : "";
 }
 
+namespace {
+
+// Beyond 1e15 the fixed digits of the text form hide the size that the exponent shows: 1e+308.
+std::string number_text(const Value& value) {
+  const auto* real = std::get_if<double>(&value);
+  if (real == nullptr || std::fabs(*real) < 1e15) return text_form(value);
+  std::array<char, 32> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), *real);
+  return std::string(buffer.data(), result.ptr);
+}
+
+}  // namespace
+
 std::string describe_value(const Value& value) {
   if (is_empty(value)) return "an empty cell";
   if (is_text(value)) return fmt::format("the text \"{}\"", text_form(value));
-  if (is_number(value)) return "the number " + text_form(value);
+  if (is_number(value)) return "the number " + number_text(value);
   if (std::holds_alternative<DateTime>(value)) return "the date-time " + text_form(value);
   return "the time of day " + text_form(value);
 }

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <limits>
 
+#include "inputs/number_ranges.h"
 #include "inputs/plan_cells.h"
 #include "inputs/plan_layout.h"
 #include "inputs/plan_time.h"
@@ -111,13 +112,16 @@ RowLayout resolve_layout(const workbook::Sheet& ws, const std::string& tv, const
   return layout;
 }
 
-// A coefficient cell that must hold a number; `what` names the coefficient for messages.
+// A coefficient cell that must hold a number of factor_range; `what` names the coefficient
+// for messages.
 double coefficient(const workbook::Sheet& ws, int row, int col, const std::string& what, const std::string& show) {
   const Value value = ws.cell(row, col);
-  if (!is_number(value)) {
-    log_error(fmt::format("{}: expected a number for the {} of show \"{}\", found {}", cell_place(ws, row, col), what,
-                          show, describe_value(value)));
-  }
+  const auto refuse = [&](const std::string& expected) {
+    log_error(fmt::format("{}: expected {} for the {} of show \"{}\", found {}", cell_place(ws, row, col), expected,
+                          what, show, describe_value(value)));
+  };
+  if (!is_number(value)) refuse("a number");
+  if (!factor_range.contains(number_of(value))) refuse(factor_range.phrase());
   return number_of(value);
 }
 

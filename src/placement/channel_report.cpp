@@ -18,8 +18,12 @@ std::string padded_key(const std::string& tv) {
   return characters >= key_width ? tv : tv + std::string(key_width - characters, ' ');
 }
 
-// Two decimals, right-aligned; the width is a minimum.
-std::string amount(double value, int width) { return fmt::format("{:>{}.2f}", value, width); }
+// Two decimals, right-aligned; the width is a minimum. A figure that is not finite, which
+// only a solver failure can leave, shows as "n/a" rather than "nan" or "inf".
+std::string amount(double value, int width) {
+  if (!std::isfinite(value)) return fmt::format("{:>{}}", "n/a", width);
+  return fmt::format("{:>{}.2f}", value, width);
+}
 
 double value_of(lp::VarId var, const std::vector<double>& values) {
   return var < 0 ? 0.0 : values[static_cast<std::size_t>(var)];

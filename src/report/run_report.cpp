@@ -4,11 +4,11 @@
 
 #include <system_error>
 
+#include "files/atomic_replace.h"
 #include "placement/solver_status.h"
 #include "report/report_workbook.h"
 #include "report/results_table.h"
 #include "runlog/log.h"
-#include "workbook/atomic_save.h"
 
 namespace spotplan {
 namespace {
@@ -23,7 +23,7 @@ std::filesystem::path absolute_or_given(const std::filesystem::path& path) {
 bool write_report(const BriefInfo& brief, const std::vector<PlanFigures>& figures,
                   const std::filesystem::path& report) {
   try {
-    workbook::save_atomically(
+    files::replace_file_by_name(
         report, [&](const std::filesystem::path& temporary) { write_report_workbook(temporary, brief, figures); });
     return true;
   } catch (const std::exception& failure) {

@@ -58,9 +58,9 @@ void assign_buying_conditions(BriefInfo& brief, const Json& tv_groups, const Buy
           *group, tv_name));
       continue;
     }
-    tv.cpp_buying_npt_eur = buying_number(npt->second, "NPT price", *group);
-    tv.cpp_buying_pt_eur = buying_number(pt->second, "PT price", *group);
-    tv.scoef_buying = buying_number(scoef->second, "seasonal coefficient", *group);
+    tv.cpp_buying_npt_eur = buying_number(npt->second, "NPT price", *group, amount_range);
+    tv.cpp_buying_pt_eur = buying_number(pt->second, "PT price", *group, amount_range);
+    tv.scoef_buying = buying_number(scoef->second, "seasonal coefficient", *group, factor_range);
   }
 }
 

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "files/signals.h"
 #include "run/command_line.h"
 #include "run/driver.h"
 #include "runlog/log.h"
 #include "runlog/progress.h"
 
 int main(int argc, char** argv) {
+  // Interrupted copies and saves leave no temporary file; a file-size limit is an error.
+  spotplan::files::install_signal_handlers();
   const std::vector<std::string> arguments(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);
   const spotplan::CommandLine line = spotplan::parse_command_line(arguments);
   switch (line.action) {

@@ -6,6 +6,9 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,17 +43,24 @@ void write_line(std::FILE* stream, const std::string& message) {
   std::fflush(stream);
 }
 
-// Appends one line; a log file that cannot be written ends the run.
+// Appends one line with one write of an unbuffered descriptor, so that the reason of a
+// failure is that of the very call that failed ("No space left on device"), and ends the
+// run when the log file cannot be written.
 void append_to_log_file(const std::string& message) {
-  std::FILE* file = std::fopen(current_log_file_name().c_str(), "a");
-  bool ok = file != nullptr;
-  int error = errno;
-  if (ok) {
-    ok = std::fwrite(message.data(), 1, message.size(), file) == message.size() && std::fputc('\n', file) != EOF;
+  const std::string line = message + '\n';
+  int error = 0;
+  const int fd = ::open(current_log_file_name().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
     error = errno;
-    ok = (std::fclose(file) == 0) && ok;
+  } else {
+    for (std::size_t done = 0; done < line.size() && error == 0;) {
+      const ssize_t wrote = ::write(fd, line.data() + done, line.size() - done);
+      if (wrote < 0 && errno != EINTR) error = errno;
+      if (wrote > 0) done += static_cast<std::size_t>(wrote);
+    }
+    if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
   }
-  if (!ok) {
+  if (error != 0) {
     std::cout.flush();
     write_line(stderr,
                fmt::format("Error: cannot write the log file {}: {}", current_log_file_name(), std::strerror(error)));

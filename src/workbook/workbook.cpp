@@ -1,6 +1,6 @@
 #include "workbook/workbook.h"
 
-#include "workbook/atomic_save.h"
+#include "files/atomic_replace.h"
 #include "workbook/errors.h"
 #include "workbook/formula_references.h"
 #include "workbook/package_patches.h"
@@ -82,7 +82,7 @@ SaveResult save_workbook(Workbook& workbook, const std::filesystem::path& path) 
   try {
     const auto changes = package_changes(*book);
     const int source = book->package().file_descriptor();
-    save_atomically(path, [&](const std::filesystem::path& temporary) {
+    files::replace_file(path, [&](int temporary) {
       if (changes.replaced.empty() && changes.removed.empty()) {
         copy_file_bytes(source, temporary);  // nothing written: the very same bytes
       } else {

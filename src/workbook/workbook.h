@@ -72,9 +72,9 @@ struct SaveResult {
   explicit operator bool() const { return ok; }
 };
 
-// Saves a workbook opened in keep_formulas mode to path, atomically (temporary file in
-// the same folder, flushed, renamed over path). Every part that was not edited is copied
-// byte for byte.
+// Saves a workbook opened in keep_formulas mode to path, atomically (files/atomic_replace.h:
+// a temporary file in the same folder, flushed, renamed over path). Every part that was not
+// edited is copied byte for byte.
 SaveResult save_workbook(Workbook& workbook, const std::filesystem::path& path);
 
 }  // namespace spotplan::workbook

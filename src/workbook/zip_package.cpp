@@ -1,6 +1,5 @@
 #include "workbook/zip_package.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -15,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "files/regular_file.h"
 #include "workbook/compound_file.h"
 #include "workbook/errors.h"
 
@@ -99,8 +99,10 @@ std::string zip_reason(int code) {
 }  // namespace
 
 ZipPackage::ZipPackage(const std::filesystem::path& path, const PackageLimits& limits) : limits_(limits) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) throw WorkbookError(std::string("cannot open the file: ") + std::strerror(errno));
+  files::InputFile file = files::open_regular_file(path);
+  if (file.failure == files::OpenFailure::system_error) throw WorkbookError("cannot open the file: " + file.reason());
+  if (!file) throw WorkbookError("not a regular file");
+  fd_ = file.fd.release();
   try {
     if (is_compound_file(fd_)) throw WorkbookError(compound_file_refusal(fd_));
     const int zip_fd = ::dup(fd_);

@@ -166,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadBrief{"GrpBudgetsAddUpToZero",
                  [](SheetCells& c, Json&) {
                    c.set(rows.day_part + 1, week_col(0), std::int64_t{0});
-                   c.set(rows.day_part + 1, week_col(1), 10.0);
-                   c.set(rows.day_part + 1, week_col(2), -10.0);
+                   c.set(rows.day_part + 1, week_col(1), 0.0);
+                   c.set(rows.day_part + 1, week_col(2), "0");
                  },
                  R"(brief.xlsx cells F19 to H19: the weekly GRP budgets add up to 0)"},
         BadBrief{"PrimeTimeShareText", [](SheetCells& c, Json&) { c.set(rows.day_part + 1, 3, "40%"); },
@@ -180,6 +180,52 @@ INSTANTIATE_TEST_SUITE_P(
                  R"(brief.xlsx cell C21: expected a whole number for max_same_show_in_3_days, found the text "two")"},
         BadBrief{"MaxAiringsEmpty", [](SheetCells& c, Json&) { c.clear(rows.params, 3); },
                  R"(brief.xlsx cell C21: expected a whole number for max_same_show_in_3_days, found an empty cell)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Numbers of the model beyond the sizes of any campaign, or below 0: they would overflow the
+// model's sums or price airings below nothing.
+INSTANTIATE_TEST_SUITE_P(
+    OutOfRange, BadBriefTest,
+    ::testing::Values(
+        BadBrief{"DurationNegative",
+                 [](SheetCells& c, Json&) { set_spot(c, 0, "spots_info_duration_col", std::int64_t{-30}); },
+                 R"(brief.xlsx cell C9: expected a number from 0 to 3600 for duration of spot "Spot 1", found the )"
+                 R"(number -30)"},
+        BadBrief{"DurationOfADay", [](SheetCells& c, Json&) { set_spot(c, 1, "spots_info_duration_col", 86400.0); },
+                 R"(brief.xlsx cell C10: expected a number from 0 to 3600 for duration of spot "Spot 2", found the )"
+                 R"(number 86400.0)"},
+        BadBrief{"ShareHuge", [](SheetCells& c, Json&) { set_spot(c, 1, "spots_info_share_col", 1e308); },
+                 R"(brief.xlsx cell D10: expected a number from 0 to 1000 for share of spot "Spot 2", found the )"
+                 R"(number 1e+308)"},
+        BadBrief{"ShareNegativeText", [](SheetCells& c, Json&) { set_spot(c, 0, "spots_info_share_col", "-0.5"); },
+                 R"(brief.xlsx cell D9: expected a number from 0 to 1000 for share of spot "Spot 1", found the text )"
+                 R"("-0.5")"},
+        BadBrief{"BudgetHuge", [](SheetCells& c, Json&) { set_channel(c, 0, "tv_info_budget_eur_col", 1e308); },
+                 R"(brief.xlsx cell D13: expected a number from 0 to 1000000000 for client_budget_eur of tv )"
+                 R"(channel1, found the number 1e+308)"},
+        BadBrief{"SellingPriceNegative",
+                 [](SheetCells& c, Json&) { set_channel(c, 0, "tv_info_cpp_selling_eur_col", std::int64_t{-300}); },
+                 R"(brief.xlsx cell C13: expected a number from 0 to 1000000000 for cpp_selling_eur of tv channel1, )"
+                 R"(found the number -300)"},
+        BadBrief{"SeasonalCoefficientHuge",
+                 [](SheetCells& c, Json&) { set_channel(c, 1, "tv_info_scoef_selling_col", -1e308); },
+                 R"(brief.xlsx cell F14: expected a number from 0 to 1000 for scoef_selling of tv channel2, found )"
+                 R"(the number -1e+308)"},
+        BadBrief{"GrpTargetNegative", [](SheetCells& c, Json&) { set_channel(c, 2, "tv_info_grp_col", -250.0); },
+                 R"(brief.xlsx cell H15: expected a number from 0 to 1000000000 for target_grp of tv channel3, found )"
+                 R"(the number -250.0)"},
+        BadBrief{"AffinityTargetHuge", [](SheetCells& c, Json&) { set_channel(c, 0, "tv_info_aff_col", 5000.0); },
+                 R"(brief.xlsx cell J13: expected a number from 0 to 1000 for target_aff of tv channel1, found the )"
+                 R"(number 5000.0)"},
+        BadBrief{"LengthRuleNegative", [](SheetCells& c, Json&) { set_channel(c, 1, "tv_info_tvc_scaling_col", -0.7); },
+                 R"(brief.xlsx cell N14: expected a number from 0 to 1000 for tvc_scaling of tv channel2, found the )"
+                 R"(number -0.7)"},
+        BadBrief{"GrpBudgetNegative", [](SheetCells& c, Json&) { c.set(rows.day_part + 1, week_col(1), -10.0); },
+                 R"(brief.xlsx cell G19: expected a number from 0 to 1000000000 for the GRP budget of ISO week 20, )"
+                 R"(found the number -10.0)"},
+        BadBrief{"GrpBudgetHuge", [](SheetCells& c, Json&) { c.set(rows.day_part + 1, week_col(0), 1e308); },
+                 R"(brief.xlsx cell F19: expected a number from 0 to 1000000000 for the GRP budget of ISO week 19, )"
+                 R"(found the number 1e+308)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every layout member is required and checked before any cell is read: an empty sheet

@@ -179,6 +179,31 @@ TEST_F(BriefTest, ChannelsWithoutPositiveBudgetAreSkipped) {
                                                        "TV budget for channel3 is not positive so skipping it."}));
 }
 
+// Zero is a price, a share or a coefficient like any other; the upper ends are the largest
+// sizes allowed.
+TEST_F(BriefTest, NumbersAtTheEndsOfTheirRangesAreRead) {
+  cells_.set(rows_.first_spot, brief_col("spots_info_duration_col"), std::int64_t{3600});
+  cells_.set(rows_.first_spot, brief_col("spots_info_share_col"), std::int64_t{0});
+  set_channel(0, "tv_info_budget_eur_col", 1e9);
+  set_channel(0, "tv_info_cpp_selling_eur_col", std::int64_t{0});
+  set_channel(0, "tv_info_scoef_selling_col", std::int64_t{1000});
+  set_channel(0, "tv_info_grp_col", 0.0);
+  set_channel(0, "tv_info_aff_col", std::int64_t{0});
+  set_channel(0, "tv_info_tvc_scaling_col", 1000.0);
+  set_week(0, std::int64_t{19}, std::int64_t{0});
+  const BriefInfo brief = read();
+  EXPECT_EQ(brief.spots_info.at(0).duration.value, 3600);
+  EXPECT_EQ(brief.spots_info[0].share.value, 0);
+  const TVInfo& tv = brief.tvs_info.at("channel1");
+  EXPECT_EQ(tv.client_budget_eur.value, 1e9);
+  EXPECT_EQ(tv.cpp_selling_eur.value, 0);
+  EXPECT_EQ(tv.scoef_selling.value, 1000);
+  EXPECT_EQ(tv.target_grp->value, 0);
+  EXPECT_EQ(tv.target_aff.value, 0);
+  EXPECT_EQ(tv.tvc_scaling->value, 1000);
+  EXPECT_EQ(brief.week_budgets_share.at(19), 0.0);
+}
+
 TEST_F(BriefTest, SameKeyReplacesTheRecordAndKeepsItsFirstPlace) {
   set_channel(2, "tv_info_name_col", "CHANNEL-1");
   set_channel(2, "tv_info_cpp_selling_eur_col", 99.0);

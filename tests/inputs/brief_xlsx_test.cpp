@@ -99,10 +99,10 @@ TEST_F(XlsxReadTest, BuyingConditionsFromAWorkbook) {
   const Json conf = config_with_groups(Json{{"groupa", {"channel1"}}, {"tv3group", {"channel3"}}});
   const BuyingConditions c = extract_buying_conditions(ws, conf, 3);
   ASSERT_EQ(c.npt_prices.size(), 2u);
-  EXPECT_EQ(buying_number(c.npt_prices.at("tv3group"), "NPT price", "tv3group").value, 80.5);
-  EXPECT_EQ(buying_number(c.pt_prices.at("tv3group"), "PT price", "tv3group").value, 120);
-  EXPECT_EQ(buying_number(c.pt_prices.at("groupa"), "PT price", "groupa").value, 150);
-  EXPECT_EQ(buying_number(c.scoefs.at("groupa"), "seasonal coefficient", "groupa").value, 1.03);
+  EXPECT_EQ(buying_number(c.npt_prices.at("tv3group"), "NPT price", "tv3group", amount_range).value, 80.5);
+  EXPECT_EQ(buying_number(c.pt_prices.at("tv3group"), "PT price", "tv3group", amount_range).value, 120);
+  EXPECT_EQ(buying_number(c.pt_prices.at("groupa"), "PT price", "groupa", amount_range).value, 150);
+  EXPECT_EQ(buying_number(c.scoefs.at("groupa"), "seasonal coefficient", "groupa", factor_range).value, 1.03);
   EXPECT_EQ(c.scoefs.at("groupa").row, 6);
   EXPECT_EQ(c.npt_prices.at("groupa").place, R"(buying_conditions.xlsx sheet "Input")");
 }

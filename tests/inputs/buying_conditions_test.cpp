@@ -176,13 +176,15 @@ struct NumberCase {
   BuyingValue value;
   const char* what;
   const char* message;
+  NumberRange range = amount_range;
 };
 
 class BuyingNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(BuyingNumberTest, NonNumberEndsTheRunNamingTheCell) {
+TEST_P(BuyingNumberTest, NonNumberOrOutOfRangeEndsTheRunNamingTheCell) {
   LogCapture log;
-  EXPECT_EQ(error_message(log, [] { buying_number(GetParam().value, GetParam().what, "groupb"); }), GetParam().message);
+  EXPECT_EQ(error_message(log, [] { buying_number(GetParam().value, GetParam().what, "groupb", GetParam().range); }),
+            GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -206,17 +208,47 @@ INSTANTIATE_TEST_SUITE_P(
                                  {Value{}, 2, 2, "prices.xlsx"},
                                  "NPT price",
                                  R"(prices.xlsx cell B2: expected a number for the NPT price of TV group "groupb", )"
-                                 R"(found an empty cell)"}),
+                                 R"(found an empty cell)"},
+                      NumberCase{"NegativePrice",
+                                 {std::int64_t{-300}, 2, 3, file},
+                                 "NPT price",
+                                 R"(buying_conditions.xlsx cell C2: expected a number from 0 to 1000000000 for the )"
+                                 R"(NPT price of TV group "groupb", found the number -300)"},
+                      NumberCase{"HugePrice",
+                                 {"1e12", 3, 2, file},
+                                 "PT price",
+                                 R"(buying_conditions.xlsx cell B3: expected a number for the PT price of TV group )"
+                                 R"("groupb", found the text "1e12")"},
+                      NumberCase{"PriceBeyondABillion",
+                                 {1.5e9, 3, 2, file},
+                                 "PT price",
+                                 R"(buying_conditions.xlsx cell B3: expected a number from 0 to 1000000000 for the )"
+                                 R"(PT price of TV group "groupb", found the number 1500000000.0)"},
+                      NumberCase{"HugeCoefficient",
+                                 {1e308, 7, 2, file},
+                                 "seasonal coefficient",
+                                 R"(buying_conditions.xlsx cell B7: expected a number from 0 to 1000 for the )"
+                                 R"(seasonal coefficient of TV group "groupb", found the number 1e+308)",
+                                 factor_range},
+                      NumberCase{"NegativeCoefficient",
+                                 {-0.5, 7, 2, file},
+                                 "seasonal coefficient",
+                                 R"(buying_conditions.xlsx cell B7: expected a number from 0 to 1000 for the )"
+                                 R"(seasonal coefficient of TV group "groupb", found the number -0.5)",
+                                 factor_range}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BuyingNumber, NumbersAndNumberTextsPass) {
-  const Number whole = buying_number({std::int64_t{120}, 2, 2, file}, "NPT price", "g");
+  const Number whole = buying_number({std::int64_t{120}, 2, 2, file}, "NPT price", "g", amount_range);
   EXPECT_EQ(whole.value, 120);
   EXPECT_TRUE(whole.is_whole);
-  const Number real = buying_number({1.05, 8, 2, file}, "seasonal coefficient", "g");
+  const Number real = buying_number({1.05, 8, 2, file}, "seasonal coefficient", "g", factor_range);
   EXPECT_EQ(real.value, 1.05);
   EXPECT_FALSE(real.is_whole);
-  EXPECT_EQ(buying_number({" 12.5", 3, 2, file}, "PT price", "g").value, 12.5);
+  EXPECT_EQ(buying_number({" 12.5", 3, 2, file}, "PT price", "g", amount_range).value, 12.5);
+  // Both ends of a range are allowed: a group may sell at price 0.
+  EXPECT_EQ(buying_number({std::int64_t{0}, 2, 2, file}, "NPT price", "g", amount_range).value, 0);
+  EXPECT_EQ(buying_number({1e9, 2, 2, file}, "NPT price", "g", amount_range).value, 1e9);
 }
 
 }  // namespace

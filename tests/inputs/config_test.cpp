@@ -60,6 +60,73 @@ TEST_F(ReadConfigTest, TopLevelMustBeAnObject) {
   EXPECT_EQ(error_reading("\"brief\""), path() + ": expected one JSON object, found a string");
 }
 
+// Texts the parser must not be given: nesting that would overflow its stack, objects whose
+// members it would insert in quadratic time, numbers no double holds. Each is refused before
+// parsing with the place where the limit is passed.
+struct LimitCase {
+  const char* name;
+  std::function<std::string()> text;
+  const char* message;  // after "config.json: "
+};
+
+std::string nested(int depth, const std::string& after) {
+  return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']') + after;
+}
+
+std::string members(int count) {
+  std::string text = "{\n  \"tv_groups\": {";
+  for (int i = 0; i < count; ++i) text += (i == 0 ? "\"g" : ", \"g") + std::to_string(i) + "\": []";
+  return text + "}\n}";
+}
+
+class ConfigLimitTest : public ReadConfigTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(ConfigLimitTest, IsRefusedWithLineAndColumn) {
+  EXPECT_EQ(error_reading(GetParam().text()), path() + ": " + GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, ConfigLimitTest,
+    ::testing::Values(LimitCase{"HundredThousandDeepThenMoreMembers",
+                                [] { return "{\"brief\": " + nested(100000, ", \"tv_groups\": {}}"); },
+                                "objects and arrays nested deeper than 32 levels at line 1, column 42"},
+                      LimitCase{"ObjectsThirtyThreeDeep",
+                                [] {
+                                  std::string text;
+                                  for (int i = 0; i < 33; ++i) text += "{\"a\":";
+                                  return text + "1" + std::string(33, '}');
+                                },
+                                "objects and arrays nested deeper than 32 levels at line 1, column 161"},
+                      LimitCase{"OneMemberTooMany", [] { return members(1001); },
+                                "more than 1000 members in one object at line 2, column 11907"},
+                      LimitCase{"RepeatedKeysCountToo",
+                                [] {
+                                  std::string text = "{";
+                                  for (int i = 0; i < 1001; ++i) text += "\"a\": 1,";
+                                  return text + "\"b\": 2}";
+                                },
+                                "more than 1000 members in one object at line 1, column 7002"},
+                      LimitCase{"NumberBeyondADouble", [] { return "{\n  \"brief\": {\"budget\": 1e400}\n}"; },
+                                "number out of range at line 2, column 23"},
+                      LimitCase{"NegativeNumberBeyondADouble", [] { return "{\"a\": [1, -2.5e309]}"; },
+                                "number out of range at line 1, column 11"},
+                      LimitCase{"IntegerOfFourHundredDigits", [] { return "{\"a\": 1" + std::string(400, '0') + "}"; },
+                                "number out of range at line 1, column 7"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Within the limits: the deepest nesting and the most members are read; brackets, colons and
+// digits inside strings count for nothing; a tiny number becomes 0 as the parser reads it.
+TEST_F(ReadConfigTest, TextWithinTheLimitsIsRead) {
+  write_file(path(), "{\"deep\": " + nested(31, "") + ", \"text\": \"[[{:1e999\\\"]]\", \"tiny\": 1e-400}");
+  Json conf = read_config(path());
+  EXPECT_EQ(conf["text"], "[[{:1e999\"]]");
+  EXPECT_EQ(conf["tiny"], 0.0);
+  write_file(path(), members(1000));
+  conf = read_config(path());
+  EXPECT_EQ(conf["tv_groups"].size(), 1000u);
+  EXPECT_EQ(conf["tv_groups"].begin().key(), "g0");
+}
+
 struct RequireCase {
   const char* name;
   std::function<void(const Json&)> call;

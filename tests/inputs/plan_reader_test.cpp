@@ -566,6 +566,40 @@ INSTANTIATE_TEST_SUITE_P(
                     "plan.xlsx sheet \"Channel 1\" cell D12: expected weekday numbers separated by commas such as 1, "
                     "3, 5 for show \"news\", found the number 2.5 with the piece \"2.5\""}));
 
+// The coefficients are numbers of the model: a size no show has, or a negative one, would
+// overflow its sums or price airings below nothing.
+INSTANTIATE_TEST_SUITE_P(
+    OutOfRange, UnreadableCellTest,
+    ::testing::Values(
+        BadCellCase{"cpp", 6, 1e308,
+                    "plan.xlsx sheet \"Channel 1\" cell F12: expected a number from 0 to 1000 for the cpp coef of "
+                    "show \"news\", found the number 1e+308"},
+        BadCellCase{"target", 7, -1e308,
+                    "plan.xlsx sheet \"Channel 1\" cell G12: expected a number from 0 to 1000 for the target cpp coef "
+                    "of show \"news\", found the number -1e+308"},
+        BadCellCase{"k2", 8, 1e308,
+                    "plan.xlsx sheet \"Channel 1\" cell H12: expected a number from 0 to 1000 for the k2 coef of show "
+                    "\"news\", found the number 1e+308"},
+        BadCellCase{"k3", 9, std::int64_t{-2},
+                    "plan.xlsx sheet \"Channel 1\" cell I12: expected a number from 0 to 1000 for the k3 coef of show "
+                    "\"news\", found the number -2"},
+        BadCellCase{"cpp", 6, 1000.5,
+                    "plan.xlsx sheet \"Channel 1\" cell F12: expected a number from 0 to 1000 for the cpp coef of "
+                    "show \"news\", found the number 1000.5"}));
+
+TEST_F(PlanReaderTest, CoefficientsAtTheEndsOfTheirRangeAreRead) {
+  add_show_row(sheet_, 2, ShowRow{});
+  sheet_.set(2, 6, std::int64_t{0});
+  sheet_.set(2, 7, 1000.0);
+  sheet_.set(2, 8, std::int64_t{0});
+  sheet_.set(2, 9, std::int64_t{1000});
+  ASSERT_FALSE(read().aborted);
+  EXPECT_EQ(shows_.at(0).cpp_coef, 0.0);
+  EXPECT_EQ(shows_[0].cpp_target_coef, 1000.0);
+  EXPECT_EQ(shows_[0].k2_coef, 0.0);
+  EXPECT_EQ(shows_[0].k3_coef, 1000.0);
+}
+
 TEST_F(PlanReaderTest, ColumnNumbersOutsideTheSheetEndTheRunNamingTheKey) {
   add_show_row(sheet_, 2, ShowRow{});
   for (const char* key : {"col_tv", "col_pt", "col_plan_start"}) {

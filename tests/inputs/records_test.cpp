@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <date/date.h>
+#include <algorithm>
 
 namespace spotplan {
 namespace {
 
 using namespace std::chrono;
-
 
 BriefInfo two_spots_one_channel_two_weeks() {
   BriefInfo b;

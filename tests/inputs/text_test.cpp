@@ -9,7 +9,6 @@ namespace {
 
 using namespace std::chrono;
 
-
 TEST(TextForm, EveryValueKind) {
   const DateTime noon{sys_days{2024y / 5 / 10} + 12h + 30min + 5s + 250ms};
   const struct {

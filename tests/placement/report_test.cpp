@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "placement/solve.h"
 #include "placement/solver_status.h"
 #include "test_channel.h"
@@ -69,7 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "Optimal",
                     {-0.001, 0.004, 0.0, 0.0, 0.0, 0.0},
                     "TV:tva              Status: Optimal  Obj:     -0.00  Buy budget:     0.00  Sell budget:     0.00"
-                    "  Margin:   -0.00  PT grps diff:  0.00  Daily diff: 0.00  Max grps per show:  0.00"}),
+                    "  Margin:   -0.00  PT grps diff:  0.00  Daily diff: 0.00  Max grps per show:  0.00"},
+        SummaryCase{
+            "figures that are not finite",
+            "tva",
+            "Not Solved",
+            {std::nan(""), -std::numeric_limits<double>::infinity(), 10.0, std::nan(""),
+             std::numeric_limits<double>::infinity(), -std::nan("")},
+            "TV:tva              Status: Not Solved  Obj:       n/a  Buy budget:      n/a  Sell budget:    10.00"
+            "  Margin:     n/a  PT grps diff:   n/a  Daily diff:  n/a  Max grps per show:   n/a"}),
     [](const auto& info) { return case_name(info.param.what); });
 
 TEST(StatusLine, PadsTheKeyAndNamesTheOutcome) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
+#include <utility>
 
 #include "support/temp_dir.h"
 
@@ -95,12 +97,22 @@ TEST_F(LogTest, ErrorStreamOnlyMessageStaysOutOfTheLog) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "log.txt"));
 }
 
-TEST(LogFile, UnwritableLogEndsTheRun) {
+// The message gives the reason of the call that failed: the open, or a write that the disk
+// refuses (/dev/full answers every write as a full disk would).
+TEST(LogFile, UnwritableLogEndsTheRunWithTheReasonOfTheFailedCall) {
   const std::string saved = log_file_name();
-  set_log_file_name("/nonexistent-folder/log.txt");
-  ::testing::internal::CaptureStderr();
-  EXPECT_THROW(log_file_only("lost"), RunAborted);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Error: cannot write the log file"), std::string::npos);
+  const std::pair<std::string, std::string> cases[] = {
+      {"/nonexistent-folder/log.txt", "No such file or directory"},
+      {"/dev/full", "No space left on device"},
+  };
+  for (const auto& [file, reason] : cases) {
+    if (file == "/dev/full" && !std::filesystem::exists(file)) continue;  // a system without it
+    set_log_file_name(file);
+    ::testing::internal::CaptureStderr();
+    EXPECT_THROW(log_file_only("lost"), RunAborted);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Error: cannot write the log file " + file + ": " + reason + "\n");
+  }
   set_log_file_name(saved);
 }
 

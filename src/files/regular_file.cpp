@@ -1,0 +1,48 @@
+#include "files/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace spotplan::files {
+
+std::string InputFile::reason() const {
+  switch (failure) {
+    case OpenFailure::none:
+      return {};
+    case OpenFailure::system_error:
+      return std::strerror(error_number);
+    case OpenFailure::folder:
+      return "it is a folder";
+    case OpenFailure::not_regular:
+      return "not a regular file";
+  }
+  return {};
+}
+
+InputFile open_regular_file(const std::filesystem::path& path) {
+  InputFile file;
+  file.fd = UniqueFd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat status {};
+  if (!file.fd.valid() || ::fstat(file.fd.get(), &status) != 0) {
+    file.failure = OpenFailure::system_error;
+    file.error_number = errno;
+  } else if (S_ISDIR(status.st_mode)) {
+    file.failure = OpenFailure::folder;
+  } else if (!S_ISREG(status.st_mode)) {
+    file.failure = OpenFailure::not_regular;
+  } else {
+    // Reads of a regular file never wait anyway; the flag only served the open.
+    const int flags = ::fcntl(file.fd.get(), F_GETFL);
+    if (flags >= 0) ::fcntl(file.fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    file.size = static_cast<std::uint64_t>(status.st_size);
+    file.permissions = status.st_mode & 07777;
+    return file;
+  }
+  file.fd.reset();
+  return file;
+}
+
+}  // namespace spotplan::files

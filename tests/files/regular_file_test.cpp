@@ -1,0 +1,75 @@
+#include "files/regular_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "files/file_io.h"
+#include "support/temp_dir.h"
+
+namespace spotplan::files {
+namespace {
+
+using testing::TempDir;
+using testing::write_file;
+
+struct OpenCase {
+  const char* name;
+  std::function<std::filesystem::path(const TempDir&)> make;
+  OpenFailure failure;
+  const char* reason;
+};
+
+class OpenRegularFileTest : public ::testing::TestWithParam<OpenCase> {};
+
+// None of these may block or be read: a named pipe without writer would block a plain open.
+TEST_P(OpenRegularFileTest, RefusesWhatIsNoRegularFile) {
+  TempDir dir;
+  const InputFile file = open_regular_file(GetParam().make(dir));
+  EXPECT_FALSE(file);
+  EXPECT_FALSE(file.fd.valid());
+  EXPECT_EQ(file.failure, GetParam().failure);
+  EXPECT_EQ(file.reason(), GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OpenRegularFileTest,
+                         ::testing::Values(OpenCase{"Missing", [](const TempDir& d) { return d / "config.json"; },
+                                                    OpenFailure::system_error, "No such file or directory"},
+                                           OpenCase{"Folder", [](const TempDir& d) { return d.path(); },
+                                                    OpenFailure::folder, "it is a folder"},
+                                           OpenCase{"NamedPipe",
+                                                    [](const TempDir& d) {
+                                                      ::mkfifo((d / "fifo").c_str(), 0600);
+                                                      return d / "fifo";
+                                                    },
+                                                    OpenFailure::not_regular, "not a regular file"},
+                                           OpenCase{"Device",
+                                                    [](const TempDir&) { return std::filesystem::path("/dev/zero"); },
+                                                    OpenFailure::not_regular, "not a regular file"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OpenRegularFile, OpensARegularFileThroughALinkWithItsSizeAndPermissions) {
+  TempDir dir;
+  write_file(dir / "config.json", "{\"a\": 1}");
+  ::chmod((dir / "config.json").c_str(), 0640);
+  std::filesystem::create_symlink(dir / "config.json", dir / "link.json");
+  const InputFile file = open_regular_file(dir / "link.json");
+  ASSERT_TRUE(file) << file.reason();
+  EXPECT_EQ(file.size, 8u);
+  EXPECT_EQ(file.permissions, 0640u);
+  const ReadResult read = read_at_most(file.fd.get(), 100);
+  EXPECT_EQ(read.bytes, "{\"a\": 1}");
+  EXPECT_EQ(read.error_number, 0);
+}
+
+TEST(ReadAtMost, StopsOneByteAfterTheLimit) {
+  TempDir dir;
+  write_file(dir / "big", std::string(200000, 'x'));
+  const InputFile file = open_regular_file(dir / "big");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(read_at_most(file.fd.get(), 1000).bytes.size(), 1001u);
+}
+
+}  // namespace
+}  // namespace spotplan::files
