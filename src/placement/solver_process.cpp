@@ -102,7 +102,8 @@ class Reader {
     std::uint64_t count = 0;
     if (!get(count) || count > most_values || (bytes_.size() - at_) / sizeof(double) < count) return false;
     values.resize(static_cast<std::size_t>(count));
-    std::memcpy(values.data(), bytes_.data() + at_, values.size() * sizeof(double));
+    // An empty vector's data may be null, which memcpy must not be given.
+    if (count > 0) std::memcpy(values.data(), bytes_.data() + at_, values.size() * sizeof(double));
     at_ += values.size() * sizeof(double);
     return true;
   }
