@@ -4,7 +4,7 @@
 //   cbc_search_bench [--set=benchmark|sweep] [--half=tuning|held-out|all]
 //                    [--settings=default|chosen|both] [--only=CHANNEL|SHAPE-]
 //                    [--args="-rens on ..."] [--start=on|off] [--offer-within=MARGIN]
-//                    [--check-start] [--write-lp=DIR]
+//                    [--check-start] [--write-lp=DIR] [--seconds=LIMIT]
 //
 // --set=benchmark: the tuning and held-out channels of the search settings; --set=sweep:
 // one channel of every size planners use (10 to 400 shows, 1 to 8 spots, a week and a
@@ -12,6 +12,8 @@
 // --offer-within: how far above the relaxation's bound a start plan is still offered
 // (1e9 offers every start plan); the "start %" column shows where each start lay, and
 // "offered" whether CBC got it. A failed call of CBC prints its log line below its row.
+// --seconds: the time limit per channel (30 s); a short one shows how searches that their
+// limit interrupts are named.
 //
 // Channels run one after another; CBC runs in one thread.
 #include <fmt/format.h>
@@ -54,6 +56,7 @@ struct Flags {
   double offer_within = spotplan::start_offer_margin;
   bool check_start = false;
   std::string write_lp;
+  double seconds = lp::SolverOptions{}.seconds;
 };
 
 std::vector<std::string> split_words(const std::string& text) {
@@ -84,6 +87,8 @@ bool parse_flags(int argc, char** argv, Flags& flags) {
       flags.start = std::string(v) != "off";
     } else if (const char* v = value("--offer-within")) {
       flags.offer_within = std::atof(v);
+    } else if (const char* v = value("--seconds")) {
+      flags.seconds = std::atof(v);
     } else if (const char* v = value("--write-lp")) {
       flags.write_lp = v;
     } else if (arg == "--check-start") {
@@ -123,6 +128,7 @@ bool solved(const Run& run) { return run.status == "Optimal" || run.status == "I
 Run run_settings(const ChannelModel& cm, const bench::GeneratedChannel& ch, bool ours, const Flags& flags) {
   const Clock::time_point begin = Clock::now();
   lp::SolverOptions options;
+  options.seconds = flags.seconds;
   options.search_arguments =
       ours ? (flags.custom_args ? flags.args : lp::chosen_search_arguments()) : std::vector<std::string>{};
   Run run;
@@ -203,7 +209,11 @@ struct Row {
 void print_sweep_summary(const std::vector<Row>& rows) {
   int undefined_default = 0, undefined_chosen = 0, lost = 0, many_spots = 0, offered = 0;
   std::vector<double> t_default, t_ours;
+  const Row* slowest_default = &rows.front();
+  const Row* slowest_ours = &rows.front();
   for (const Row& r : rows) {
+    if (r.defaults.seconds > slowest_default->defaults.seconds) slowest_default = &r;
+    if (r.ours.seconds > slowest_ours->ours.seconds) slowest_ours = &r;
     undefined_default += r.defaults.status == "Undefined";
     undefined_chosen += r.ours.status == "Undefined";
     if (solved(r.defaults) && !solved(r.ours)) ++lost;
@@ -217,8 +227,9 @@ void print_sweep_summary(const std::vector<Row>& rows) {
   fmt::print(
       "sweep: {} channels; \"Undefined\": default {}, chosen {}; planned by default but not by chosen {}; start "
       "plan offered on {} of {} channels of 5 to 8 spots that have a plan; median time default {:.2f} s, chosen "
-      "{:.2f} s\n",
-      rows.size(), undefined_default, undefined_chosen, lost, offered, many_spots, median(t_default), median(t_ours));
+      "{:.2f} s; slowest channel default {:.2f} s ({}), chosen {:.2f} s ({})\n",
+      rows.size(), undefined_default, undefined_chosen, lost, offered, many_spots, median(t_default), median(t_ours),
+      slowest_default->defaults.seconds, slowest_default->name, slowest_ours->ours.seconds, slowest_ours->name);
 }
 
 void print_summary(const std::vector<Row>& rows, const std::string& label) {
