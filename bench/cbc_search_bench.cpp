@@ -4,7 +4,7 @@
 //   cbc_search_bench [--set=benchmark|sweep] [--half=tuning|held-out|all]
 //                    [--settings=default|chosen|both] [--only=CHANNEL|SHAPE-]
 //                    [--args="-rens on ..."] [--start=on|off] [--offer-within=MARGIN]
-//                    [--check-start] [--prepare] [--write-lp=DIR]
+//                    [--check-start] [--prepare] [--write-lp=DIR] [--seconds=LIMIT]
 //
 // --set=benchmark: the tuning and held-out channels of the search settings; --set=sweep:
 // one channel of every size planners use (10 to 400 shows, 1 to 8 spots, a week and a
@@ -15,6 +15,8 @@
 // --prepare: only our own work before CBC's search, the relaxation and the start plan, with
 // the time of each and the start plan's distance above the relaxation's bound; a total at
 // the end.
+// --seconds: the time limit per channel (30 s); a short one shows how searches that their
+// limit interrupts are named.
 //
 // Channels run one after another; CBC runs in one thread.
 #include <fmt/format.h>
@@ -59,6 +61,7 @@ struct Flags {
   bool check_start = false;
   bool prepare = false;
   std::string write_lp;
+  double seconds = lp::SolverOptions{}.seconds;
 };
 
 std::vector<std::string> split_words(const std::string& text) {
@@ -89,6 +92,8 @@ bool parse_flags(int argc, char** argv, Flags& flags) {
       flags.start = std::string(v) != "off";
     } else if (const char* v = value("--offer-within")) {
       flags.offer_within = std::atof(v);
+    } else if (const char* v = value("--seconds")) {
+      flags.seconds = std::atof(v);
     } else if (const char* v = value("--write-lp")) {
       flags.write_lp = v;
     } else if (arg == "--check-start") {
@@ -130,8 +135,8 @@ bool solved(const Run& run) { return run.status == "Optimal" || run.status == "I
 Run run_settings(const ChannelModel& cm, const bench::GeneratedChannel& ch, bool ours, const Flags& flags) {
   const Clock::time_point begin = Clock::now();
   lp::SolverOptions options;
-  options.search_arguments =
-      ours && flags.custom_args ? flags.args : std::vector<std::string>{};
+  options.seconds = flags.seconds;
+  options.search_arguments = ours && flags.custom_args ? flags.args : std::vector<std::string>{};
   Run run;
   lp::SolverOutcome outcome;
   if (ours && flags.start) {
@@ -236,7 +241,11 @@ struct Row {
 void print_sweep_summary(const std::vector<Row>& rows) {
   int undefined_default = 0, undefined_chosen = 0, lost = 0, many_spots = 0, offered = 0;
   std::vector<double> t_default, t_ours;
+  const Row* slowest_default = &rows.front();
+  const Row* slowest_ours = &rows.front();
   for (const Row& r : rows) {
+    if (r.defaults.seconds > slowest_default->defaults.seconds) slowest_default = &r;
+    if (r.ours.seconds > slowest_ours->ours.seconds) slowest_ours = &r;
     undefined_default += r.defaults.status == "Undefined";
     undefined_chosen += r.ours.status == "Undefined";
     if (solved(r.defaults) && !solved(r.ours)) ++lost;
@@ -250,8 +259,9 @@ void print_sweep_summary(const std::vector<Row>& rows) {
   fmt::print(
       "sweep: {} channels; \"Undefined\": default {}, chosen {}; planned by default but not by chosen {}; start "
       "plan offered on {} of {} channels of 5 to 8 spots that have a plan; median time default {:.2f} s, chosen "
-      "{:.2f} s\n",
-      rows.size(), undefined_default, undefined_chosen, lost, offered, many_spots, median(t_default), median(t_ours));
+      "{:.2f} s; slowest channel default {:.2f} s ({}), chosen {:.2f} s ({})\n",
+      rows.size(), undefined_default, undefined_chosen, lost, offered, many_spots, median(t_default), median(t_ours),
+      slowest_default->defaults.seconds, slowest_default->name, slowest_ours->ours.seconds, slowest_ours->name);
 }
 
 void print_summary(const std::vector<Row>& rows, const std::string& label) {

@@ -3,13 +3,17 @@
 // families it names, and whether the set is minimal, checked by solving (lifting every
 // named family leaves a plan, lifting all but any one leaves none).
 //
-//   diagnosis_bench [--only=TEXT] [--seconds=LIMIT] [--relaxed] [--size=SHOWSxSPOTS]
+//   diagnosis_bench [--set=benchmark|large] [--only=TEXT] [--seconds=LIMIT] [--relaxed]
+//                   [--size=SHOWSxSPOTS] [--no-check]
 //
-// --relaxed diagnoses with the linear relaxation instead of whole placements, to show
-// what it would miss; the check always solves with whole placements. --size gives every
-// shape that many shows and spots (400x8: the largest campaigns planners make).
+// --set=large plants the causes into channels of 200 and 400 shows and five to eight
+// spots. --relaxed diagnoses with the linear relaxation instead of whole placements, to
+// show what it would miss; the check always solves with whole placements. --size gives
+// every shape that many shows and spots (400x8: the largest campaigns planners make).
+// --no-check times the diagnoses alone: on the largest channels the check's own solves
+// take many minutes each.
 //
-// Exits with status 1 when a diagnosis is not minimal or takes 5 seconds or more.
+// Exits with status 1 when a diagnosis takes 5 seconds or more, or is not minimal.
 #include <fmt/format.h>
 
 #include <chrono>
@@ -33,6 +37,8 @@ constexpr double seconds_allowed = 5.0;
 constexpr double check_seconds = 120.0;
 
 struct Flags {
+  std::string set = "benchmark";
+  bool check = true;
   std::string only;
   double seconds = diagnosis::DiagnosisOptions{}.seconds;
   bool relaxed = false;
@@ -44,6 +50,8 @@ Flags parse_flags(int argc, char** argv) {
   Flags flags;
   for (int n = 1; n < argc; ++n) {
     const std::string arg = argv[n];
+    if (arg.rfind("--set=", 0) == 0) flags.set = arg.substr(6);
+    if (arg == "--no-check") flags.check = false;
     if (arg.rfind("--only=", 0) == 0) flags.only = arg.substr(7);
     if (arg.rfind("--seconds=", 0) == 0) flags.seconds = std::atof(arg.c_str() + 10);
     if (arg == "--relaxed") flags.relaxed = true;
@@ -72,7 +80,7 @@ int main(int argc, char** argv) {
   double slowest = 0.0;
   int checked = 0;
   fmt::print("{:<40} {:>7} {:>6}  {:<9} {}\n", "channel + causes", "vars", "secs", "minimal", "families named");
-  std::vector<bench::ChannelShape> shapes = bench::benchmark_shapes();
+  std::vector<bench::ChannelShape> shapes = flags.set == "large" ? bench::large_shapes() : bench::benchmark_shapes();
   for (bench::ChannelShape& shape : shapes) {
     if (flags.shows > 0) shape.show_cnt = flags.shows;
     if (flags.spots > 0) shape.spot_cnt = flags.spots;
@@ -89,12 +97,17 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::vector<diagnosis::Family> named;
     for (const auto& b : d.families) named.push_back(b.family);
-    const bench::MinimalityCheck check = bench::check_minimality(cm, named, check_seconds);
-    const bool ok = check.minimal() && seconds < seconds_allowed;
+    std::string verdict = "-";
+    bool minimal = true;
+    if (flags.check) {
+      const bench::MinimalityCheck check = bench::check_minimality(cm, named, check_seconds);
+      minimal = check.minimal();
+      verdict = check.minimal() ? "yes" : check.sufficient ? "no" : "no (!suff)";
+    }
+    const bool ok = minimal && seconds < seconds_allowed;
     failures += ok ? 0 : 1;
     slowest = std::max(slowest, seconds);
     ++checked;
-    std::string verdict = check.minimal() ? "yes" : check.sufficient ? "no" : "no (!suff)";
     fmt::print("{:<40} {:>7} {:>6.2f}  {:<9} {}{}\n", c.name, cm.model.variables.size(), seconds, verdict,
                named_families(d), d.out_of_time ? "  [time limit]" : "");
     std::fflush(stdout);

@@ -391,6 +391,18 @@ std::vector<ChannelShape> many_spot_shapes() {
   };
 }
 
+std::vector<ChannelShape> large_shapes() {
+  // As above, then the campaign's days.
+  return {
+      {"c200x5-tight", 200, 5, true, true, true, true, true, true, false, 1, 2},
+      {"c400x8-loose", 400, 8, false, true, false, true, true, false, true, 2, 2},
+      {"c200x8-loose", 200, 8, false, true, false, true, true, false, true, 2, 2},
+      {"c400x5-tight", 400, 5, true, true, true, true, true, true, false, 1, 2},
+      {"c200x6-tight-d7", 200, 6, true, true, true, true, true, false, false, 1, 2, 7},
+      {"c400x7-loose-d7", 400, 7, false, true, false, true, true, false, false, 2, 2, 7},
+  };
+}
+
 std::vector<ChannelShape> sweep_shapes() {
   std::vector<ChannelShape> shapes;
   for (const int days : {7, 31}) {

@@ -10,48 +10,101 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "placement/cbc_silence.h"
 #include "placement/clp_model.h"
 #include "placement/solver_process.h"
+#include "placement/solver_status.h"
 
 namespace spotplan::lp {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The objective as CBC counts it, without the constant term.
+double cbc_objective(const LinearModel& model, const std::vector<double>& values) {
+  return evaluate(model.objective, values) - model.objective.constant;
+}
+
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// What the handlers of a search share: the clock, and the better plans passed on. CBC
+// clones the handler into the models of its sub-searches; every clone reports here.
+struct SearchWatch {
+  Clock::time_point start;
+  Clock::time_point deadline;
+  const ChildReports* reports = nullptr;
+  std::size_t variable_count = 0;
+  double offered_objective = std::numeric_limits<double>::infinity();  // the last plan passed on
+};
+
+// The plan CBC holds, in the columns of our model. In the main search CBC works on its
+// preprocessed copy of the model, whose columns are not ours: its own post-processing
+// brings the plan back. That changes the preprocessing's state, which is why the plan's
+// values are computed in a copy of the process (see solver_process.h).
+std::vector<double> plan_in_our_columns(CbcModel& model, std::size_t variable_count) {
+  const double* values = nullptr;
+  int columns = 0;
+  if (model.preProcess() != nullptr) {
+    const OsiSolverInterface* original = model.postProcessedSolver(1);
+    if (original == nullptr) return {};
+    values = original->getColSolution();
+    columns = original->getNumCols();
+  } else {
+    values = model.bestSolution();
+    columns = model.getNumCols();
+  }
+  if (values == nullptr || columns != static_cast<int>(variable_count)) return {};
+  return std::vector<double>(values, values + variable_count);
+}
 
 // Stops the search once our own wall clock passes the deadline: CBC's own limit can
 // overshoot because it discounts the time spent in preprocessing. On every event it also
-// hands the search's figures to the console's progress line.
+// hands the search's figures to the console's progress line, and each better plan of the
+// main search to the parent process, which keeps it should the search have to be ended.
 class DeadlineHandler : public CbcEventHandler {
  public:
-  DeadlineHandler(Clock::time_point start, Clock::time_point deadline, const SolverOptions& options)
-      : start_(start), deadline_(deadline), options_(&options) {}
-  CbcAction event(CbcEvent) override {
+  explicit DeadlineHandler(SearchWatch& watch) : watch_(&watch) {}
+  CbcAction event(CbcEvent event) override {
     report_progress();
-    return Clock::now() >= deadline_ ? stop : noAction;
+    // Before a solution CBC holds the candidate in place of its best plan for a moment.
+    if (event != beforeSolution1 && event != beforeSolution2) pass_on_better_plan();
+    return Clock::now() >= watch_->deadline ? stop : noAction;
   }
   CbcEventHandler* clone() const override { return new DeadlineHandler(*this); }
 
  private:
+  bool holds_plan() const {
+    return model_ != nullptr && model_->bestSolution() != nullptr && model_->getMinimizationObjValue() < 1e50;
+  }
+
   void report_progress() const {
-    if (!options_->on_progress) return;
+    if (!watch_->reports->progress) return;
     std::optional<double> best;
     std::optional<double> gap;
-    if (model_ != nullptr && model_->bestSolution() != nullptr && model_->getMinimizationObjValue() < 1e50) {
+    if (holds_plan()) {
       best = model_->getObjValue();
       gap = std::fabs(*best - model_->getBestPossibleObjValue()) / std::max(1e-10, std::fabs(*best));
     }
-    options_->on_progress(seconds_since(start_), best, gap);
+    watch_->reports->progress(seconds_since(watch_->start), best, gap);
   }
 
-  Clock::time_point start_;
-  Clock::time_point deadline_;
-  const SolverOptions* options_;
+  // Only the main search's plans: a sub-search's plans are plans of a part of the model.
+  void pass_on_better_plan() const {
+    if (!holds_plan() || model_->parentModel() != nullptr) return;
+    const double objective = model_->getMinimizationObjValue();
+    if (objective >= watch_->offered_objective - 1e-9 * std::max(1.0, std::fabs(objective))) return;
+    CbcModel* model = model_;
+    const std::size_t variable_count = watch_->variable_count;
+    const auto values = [model, variable_count] { return plan_in_our_columns(*model, variable_count); };
+    if (watch_->reports->better_plan(objective, model_->getBestPossibleObjValue(), values))
+      watch_->offered_objective = objective;
+  }
+
+  SearchWatch* watch_;
 };
 
 int no_callback(CbcModel*, int) { return 0; }
@@ -90,10 +143,18 @@ void offer_start_plan(CbcModel& cbc, const LinearModel& model, const std::vector
   cbc.setMIPStart(static_cast<int>(name_texts.size()), name_texts.data(), values.data());
 }
 
-void run_cbc(const LinearModel& model, const SolverOptions& options, SolverOutcome& outcome) {
-  const Clock::time_point start = Clock::now();
-  const Clock::time_point deadline =
-      start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.seconds));
+void run_cbc(const LinearModel& model, const SolverOptions& options, const ChildReports& reports,
+             SolverOutcome& outcome) {
+  SearchWatch watch;
+  watch.start = Clock::now();
+  watch.deadline =
+      watch.start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.seconds));
+  watch.reports = &reports;
+  watch.variable_count = model.variables.size();
+  const bool has_start = options.start_values.size() == model.variables.size();
+  const bool offered = options.offer_start && has_start;
+  // Only plans better than ours are news, offered or not.
+  if (has_start) watch.offered_objective = cbc_objective(model, options.start_values);
 
   MuteHandler mute;  // outlives every solver that shares it
   OsiClpSolverInterface solver;
@@ -108,7 +169,7 @@ void run_cbc(const LinearModel& model, const SolverOptions& options, SolverOutco
   cbc.passInMessageHandler(&mute);
   cbc.setLogLevel(0);
   cbc.setUseElapsedTime(true);
-  DeadlineHandler deadline_handler(start, deadline, options);
+  DeadlineHandler deadline_handler(watch);
   cbc.passInEventHandler(&deadline_handler);
   CbcSolverUsefulData solver_data;
   solver_data.noPrinting_ = true;
@@ -116,8 +177,8 @@ void run_cbc(const LinearModel& model, const SolverOptions& options, SolverOutco
   CbcMain0(cbc, solver_data);
   cbc.setLogLevel(0);
   cbc.solver()->messageHandler()->setLogLevel(0);
-  offer_start_plan(cbc, model, options.start_values);
-  outcome.handover_seconds = seconds_since(start);
+  if (offered) offer_start_plan(cbc, model, options.start_values);
+  outcome.handover_seconds = seconds_since(watch.start);
 
   const std::vector<std::string> args = cbc_arguments(options);
   std::vector<const char*> argv;
@@ -125,7 +186,7 @@ void run_cbc(const LinearModel& model, const SolverOptions& options, SolverOutco
   const Clock::time_point solve_start = Clock::now();
   const int returned = CbcMain1(static_cast<int>(argv.size()), argv.data(), cbc, no_callback, solver_data);
   outcome.solve_seconds = seconds_since(solve_start);
-  outcome.out_of_time = seconds_since(start) >= options.seconds;
+  outcome.out_of_time = seconds_since(watch.start) >= options.seconds;
 
   outcome.call_worked = returned == 0;
   if (returned != 0) outcome.failure = fmt::format("CbcMain1 returned {}", returned);
@@ -145,10 +206,10 @@ void run_cbc(const LinearModel& model, const SolverOptions& options, SolverOutco
 }
 
 // One call of CBC in this process; whatever it throws becomes a failed call.
-SolverOutcome solve_here(const LinearModel& model, const SolverOptions& options) {
+SolverOutcome solve_here(const LinearModel& model, const SolverOptions& options, const ChildReports& reports) {
   SolverOutcome outcome;
   try {
-    run_cbc(model, options, outcome);
+    run_cbc(model, options, reports, outcome);
   } catch (const CoinError& error) {
     outcome = SolverOutcome{};
     outcome.failure = coin_error_text(error);
@@ -158,6 +219,12 @@ SolverOutcome solve_here(const LinearModel& model, const SolverOptions& options)
   }
   return outcome;
 }
+
+// Once asked to stop, CBC post-processes its best plan and hands it over, which takes a few
+// tenths of a second on the largest channels. A search still running after the grace is
+// ended: 1.75 s after a channel's 30 s, and a quarter of a second after the diagnosis's
+// short solves, whose 4 s in all must stay under 5.
+double grace(double seconds) { return std::min(2.0, 0.25 + 0.05 * seconds); }
 
 }  // namespace
 
@@ -174,12 +241,29 @@ SolverOutcome solve_with_cbc(const LinearModel& model, const SolverOptions& opti
     options.on_progress(0.0, start_objective, std::nullopt);
   }
   ConsoleSilencer silencer;
-  const SolverCall call = [&](const ProgressReport& on_progress) {
-    SolverOptions relayed = options;
-    relayed.on_progress = on_progress;
-    return solve_here(model, relayed);
-  };
-  return run_in_child_process(call, options.on_progress);
+  const SolverCall call = [&](const ChildReports& reports) { return solve_here(model, options, reports); };
+  SolverOutcome outcome = run_in_child_process(call, options.on_progress, options.seconds + grace(options.seconds));
+  keep_best_known_plan(model, options, outcome);
+  return outcome;
+}
+
+// CBC may stop on time without a plan although it was offered one, as it did after 75 s on
+// a channel of 400 shows x 31 days x 8 spots. A plan that a search ended at its deadline
+// reported but that breaks a row is dropped; a plan of CBC's own outcome that does is CBC's
+// fault, left for the status to tell.
+void keep_best_known_plan(const LinearModel& model, const SolverOptions& options, SolverOutcome& outcome) {
+  if (!outcome.call_worked || search_end(outcome) != SearchEnd::time_limit) return;
+  if (outcome.cut_off && !meets_every_row(model, outcome.values)) {
+    outcome.values.clear();
+    outcome.objective = 0.0;
+  }
+  if (options.start_values.size() != model.variables.size() || !meets_every_row(model, options.start_values)) return;
+  const double start_objective = cbc_objective(model, options.start_values);
+  const bool better =
+      outcome.values.empty() || (meets_every_row(model, outcome.values) && start_objective < outcome.objective);
+  if (!better) return;
+  outcome.values = options.start_values;
+  outcome.objective = start_objective;
 }
 
 double relative_gap(const SolverOutcome& outcome) {

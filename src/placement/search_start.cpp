@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "placement/relaxation.h"
@@ -9,6 +11,25 @@
 #include "placement/start_plan/start_plan.h"
 
 namespace spotplan {
+namespace {
+
+// CBC gets at least this long, however long the channel's preparation took.
+constexpr double shortest_search = 1.0;
+
+class ChannelClock {
+ public:
+  explicit ChannelClock(double seconds) : seconds_(seconds), start_(std::chrono::steady_clock::now()) {}
+  double left() const {
+    const double used = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    return std::max(shortest_search, seconds_ - used);
+  }
+
+ private:
+  double seconds_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace
 
 SearchStart search_start(const ChannelModel& cm, double margin) {
   SearchStart start;
@@ -28,15 +49,20 @@ SearchStart search_start(const ChannelModel& cm, double margin) {
 ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, lp::SolverOptions options, double margin,
                              const CbcCall& cbc) {
   ChannelSearch search;
+  // The channel's time limit holds for its preparation and every call of CBC together.
+  const ChannelClock clock(options.seconds);
   search.start = search_start(cm, margin);
   options.start_values = search.start.values;
+  options.seconds = clock.left();
   search.outcome = cbc(cm.model, options);
   std::string cause = lp::failure_cause(cm.model, search.outcome);
   if (!cause.empty() && !options.start_values.empty()) {
     search.failures.push_back(
         fmt::format("CBC failed on TV {} with the start plan: {}. Solving again without it.", tv, cause));
     search.retried = true;
-    options.start_values.clear();
+    // Not offered again, but kept should the search be ended before CBC finds a plan.
+    options.offer_start = false;
+    options.seconds = clock.left();
     search.outcome = cbc(cm.model, options);
     cause = lp::failure_cause(cm.model, search.outcome);
   }

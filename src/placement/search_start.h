@@ -44,8 +44,8 @@ struct ChannelSearch {
 
 using CbcCall = std::function<lp::SolverOutcome(const lp::LinearModel&, const lp::SolverOptions&)>;
 
-// `options` are CBC's for the channel, without a start plan; `cbc` stands in for the
-// solver in tests.
+// `options` are CBC's for the channel, without a start plan; their time limit is the
+// channel's, its preparation included. `cbc` stands in for the solver in tests.
 ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, lp::SolverOptions options,
                              double margin = start_offer_margin, const CbcCall& cbc = lp::solve_with_cbc);
 

@@ -26,7 +26,10 @@ SolveResult solve(const std::string& tv, const BriefInfo& brief, const std::vect
   const std::vector<double> plan = lp::plan_meeting_every_row(cm.model, search.outcome);
   log_console_only(status_line(tv, result.status_name));
   log_file_only(summary_line(tv, result.status_name, channel_figures(cm, plan)));
-  if (!is_success_status(result.status_name)) diagnosis::report_why_no_plan(cm, tv, brief, shows_info);
+  if (!is_success_status(result.status_name)) {
+    report_diagnosing();
+    diagnosis::report_why_no_plan(cm, tv, brief, shows_info);
+  }
   result.label_mat = build_label_mat(cm, brief.spots_info, plan);
   return result;
 }

@@ -2,12 +2,16 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <exception>
@@ -21,11 +25,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// What the child sends through the pipe: any number of progress reports, then the outcome.
+// The child sends any number of progress reports, then the outcome, through one pipe; the
+// copies that compute better plans send them through another, one copy at a time.
 constexpr char progress_tag = 'p';
 constexpr char outcome_tag = 'o';
+constexpr char plan_tag = 'b';
 // The child reports progress at most this often; the console redraws less often still.
 constexpr auto progress_interval = std::chrono::milliseconds(100);
+// Sending a better plan costs a copy of the child and CBC's post-processing of the plan in
+// it: 0.05 s of processor time on a channel of 50 shows x 31 days x 6 spots, 0.8 s on one of
+// 400 x 31 x 7. After each, the search goes on alone for nineteen times as long, and at
+// least half a second, so that on a single core sending plans takes at most a twentieth of
+// the search's time.
+constexpr auto least_plan_interval = std::chrono::milliseconds(500);
+constexpr int plan_interval_factor = 19;
 // More values than any channel has variables: a count beyond it means a broken message.
 constexpr std::uint64_t most_values = std::uint64_t{1} << 28;
 
@@ -36,17 +49,6 @@ bool write_all(int fd, const char* data, std::size_t size) {
     if (written <= 0) return false;
     data += written;
     size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-bool read_all(int fd, char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t got = ::read(fd, data, size);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    data += got;
-    size -= static_cast<std::size_t>(got);
   }
   return true;
 }
@@ -76,29 +78,40 @@ class Message {
   std::string bytes_;
 };
 
+// Reads a message from the bytes received so far. Every get fails once the bytes run out
+// (the rest of the message is still on its way) or on a count that no message holds.
 class Reader {
  public:
-  explicit Reader(int fd) : fd_(fd) {}
+  explicit Reader(const std::string& bytes) : bytes_(bytes) {}
   template <class T>
   bool get(T& value) {
     static_assert(std::is_trivially_copyable_v<T>);
-    return read_all(fd_, reinterpret_cast<char*>(&value), sizeof value);
+    if (bytes_.size() - at_ < sizeof value) return false;
+    std::memcpy(&value, bytes_.data() + at_, sizeof value);
+    at_ += sizeof value;
+    return true;
   }
   bool get(std::string& text) {
     std::uint64_t size = 0;
-    if (!get(size) || size > most_values) return false;
-    text.resize(static_cast<std::size_t>(size));
-    return read_all(fd_, text.data(), text.size());
+    if (!get(size) || size > most_values || bytes_.size() - at_ < size) return false;
+    text.assign(bytes_.data() + at_, static_cast<std::size_t>(size));
+    at_ += static_cast<std::size_t>(size);
+    return true;
   }
   bool get(std::vector<double>& values) {
     std::uint64_t count = 0;
-    if (!get(count) || count > most_values) return false;
+    if (!get(count) || count > most_values || (bytes_.size() - at_) / sizeof(double) < count) return false;
     values.resize(static_cast<std::size_t>(count));
-    return read_all(fd_, reinterpret_cast<char*>(values.data()), values.size() * sizeof(double));
+    // An empty vector's data may be null, which memcpy must not be given.
+    if (count > 0) std::memcpy(values.data(), bytes_.data() + at_, values.size() * sizeof(double));
+    at_ += values.size() * sizeof(double);
+    return true;
   }
+  std::size_t used() const { return at_; }
 
  private:
-  int fd_;
+  const std::string& bytes_;
+  std::size_t at_ = 0;
 };
 
 Message progress_message(double seconds, std::optional<double> best, std::optional<double> gap) {
@@ -108,33 +121,54 @@ Message progress_message(double seconds, std::optional<double> best, std::option
   return m;
 }
 
-bool read_progress(Reader& in, const ProgressReport& on_progress) {
-  double seconds = 0.0, best = 0.0, gap = 0.0;
+struct Progress {
+  double seconds = 0.0;
+  std::optional<double> best;
+  std::optional<double> gap;
+};
+
+bool read_progress(Reader& in, Progress& p) {
+  double best = 0.0, gap = 0.0;
   bool has_best = false, has_gap = false;
-  if (!in.get(seconds) || !in.get(has_best) || !in.get(best) || !in.get(has_gap) || !in.get(gap)) return false;
-  if (on_progress)
-    on_progress(seconds, has_best ? std::optional(best) : std::nullopt, has_gap ? std::optional(gap) : std::nullopt);
+  if (!in.get(p.seconds) || !in.get(has_best) || !in.get(best) || !in.get(has_gap) || !in.get(gap)) return false;
+  p.best = has_best ? std::optional(best) : std::nullopt;
+  p.gap = has_gap ? std::optional(gap) : std::nullopt;
   return true;
 }
 
 Message outcome_message(const SolverOutcome& o) {
   Message m;
   m.put(outcome_tag).put(o.call_worked).put(o.failure).put(o.cbc_status).put(o.cbc_secondary);
-  m.put(o.proven_infeasible).put(o.continuous_unbounded).put(o.out_of_time).put(o.values).put(o.objective);
-  m.put(o.best_bound).put(o.handover_seconds).put(o.solve_seconds);
+  m.put(o.proven_infeasible).put(o.continuous_unbounded).put(o.out_of_time).put(o.cut_off).put(o.values);
+  m.put(o.objective).put(o.best_bound).put(o.handover_seconds).put(o.solve_seconds);
   return m;
 }
 
 bool read_outcome(Reader& in, SolverOutcome& o) {
   return in.get(o.call_worked) && in.get(o.failure) && in.get(o.cbc_status) && in.get(o.cbc_secondary) &&
-         in.get(o.proven_infeasible) && in.get(o.continuous_unbounded) && in.get(o.out_of_time) && in.get(o.values) &&
-         in.get(o.objective) && in.get(o.best_bound) && in.get(o.handover_seconds) && in.get(o.solve_seconds);
+         in.get(o.proven_infeasible) && in.get(o.continuous_unbounded) && in.get(o.out_of_time) && in.get(o.cut_off) &&
+         in.get(o.values) && in.get(o.objective) && in.get(o.best_bound) && in.get(o.handover_seconds) &&
+         in.get(o.solve_seconds);
 }
 
-// The child dies with the run, and takes the default action on the signals that end a
-// run: the handlers of this process (erasing the progress line, removing temporary
-// files) are not the child's to run.
-void prepare_child(pid_t parent) {
+struct Plan {
+  double objective = 0.0;
+  double bound = 0.0;
+  std::vector<double> values;
+};
+
+Message plan_message(const Plan& plan) {
+  Message m;
+  m.put(plan_tag).put(plan.objective).put(plan.bound).put(plan.values);
+  return m;
+}
+
+bool read_plan(Reader& in, Plan& plan) { return in.get(plan.objective) && in.get(plan.bound) && in.get(plan.values); }
+
+// The process dies with the one that started it, and takes the default action on the
+// signals that end a run: the handlers of the run (erasing the progress line, removing
+// temporary files) are not its to run. A terminal's Ctrl-C reaches it as it reaches the run.
+void die_with(pid_t parent) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != parent) ::_exit(1);
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
@@ -144,26 +178,98 @@ void prepare_child(pid_t parent) {
   }
 }
 
-[[noreturn]] void run_child(int fd, const SolverCall& call) {
-  Clock::time_point last_report{};
-  const ProgressReport relay = [&](double seconds, std::optional<double> best, std::optional<double> gap) {
-    const Clock::time_point now = Clock::now();
-    if (last_report != Clock::time_point{} && now - last_report < progress_interval) return;
-    last_report = now;
-    progress_message(seconds, best, gap).send(fd);
-  };
+// In the child: sends better plans through copies of itself, one at a time and not too
+// often, and ends the last copy before the child ends.
+class PlanSender {
+ public:
+  PlanSender(int progress_fd, int plan_fd) : progress_fd_(progress_fd), plan_fd_(plan_fd) {}
+  PlanSender(const PlanSender&) = delete;
+  PlanSender& operator=(const PlanSender&) = delete;
+  ~PlanSender() {
+    if (copy_ > 0) {
+      ::kill(copy_, SIGKILL);
+      wait_for_copy(0);
+    }
+  }
+
+  bool offer(double objective, double bound, const PlanValues& values) {
+    if (copy_ > 0 && !wait_for_copy(WNOHANG)) return false;
+    if (broken_ || Clock::now() < next_) return false;
+    const pid_t child = ::getpid();
+    const pid_t copy = ::fork();
+    if (copy < 0) return false;
+    if (copy == 0) {
+      ::close(progress_fd_);
+      die_with(child);
+      Plan plan{objective, bound, {}};
+      try {
+        plan.values = values();
+      } catch (...) {
+        ::_exit(1);
+      }
+      ::_exit(!plan.values.empty() && plan_message(plan).send(plan_fd_) ? 0 : 1);
+    }
+    copy_ = copy;
+    copy_started_ = Clock::now();
+    return true;
+  }
+
+ private:
+  // Reaps the copy; false when it is still at work. A copy that died before its message
+  // was whole may have left half of it in the pipe: no plan is sent after it. What the copy
+  // cost is its processor time: the child reaps it only when it next offers a plan.
+  bool wait_for_copy(int options) {
+    int status = 0;
+    rusage usage{};
+    pid_t done = 0;
+    while ((done = ::wait4(copy_, &status, options, &usage)) < 0 && errno == EINTR) {
+    }
+    if (done == 0) return false;
+    if (done < 0 || !WIFEXITED(status)) broken_ = true;
+    const auto cost = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    next_ = copy_started_ + cost +
+            std::max<Clock::duration>(least_plan_interval,
+                                      plan_interval_factor * std::chrono::duration_cast<Clock::duration>(cost));
+    copy_ = 0;
+    return true;
+  }
+
+  int progress_fd_;
+  int plan_fd_;
+  pid_t copy_ = 0;
+  Clock::time_point copy_started_{};
+  Clock::time_point next_{};
+  bool broken_ = false;
+};
+
+[[noreturn]] void run_child(int progress_fd, int plan_fd, const SolverCall& call) {
   SolverOutcome outcome;
-  try {
-    outcome = call(relay);
-  } catch (const std::exception& error) {
-    outcome = SolverOutcome{};
-    outcome.failure = error.what();
-  } catch (...) {
-    outcome = SolverOutcome{};
-    outcome.failure = "an exception of unknown type";
+  {
+    PlanSender sender(progress_fd, plan_fd);
+    Clock::time_point last_report{};
+    ChildReports reports;
+    reports.progress = [&](double seconds, std::optional<double> best, std::optional<double> gap) {
+      const Clock::time_point now = Clock::now();
+      if (last_report != Clock::time_point{} && now - last_report < progress_interval) return;
+      last_report = now;
+      progress_message(seconds, best, gap).send(progress_fd);
+    };
+    reports.better_plan = [&](double objective, double bound, const PlanValues& values) {
+      return sender.offer(objective, bound, values);
+    };
+    try {
+      outcome = call(reports);
+    } catch (const std::exception& error) {
+      outcome = SolverOutcome{};
+      outcome.failure = error.what();
+    } catch (...) {
+      outcome = SolverOutcome{};
+      outcome.failure = "an exception of unknown type";
+    }
   }
   // No exit handlers, no stream flushes: what this process holds belongs to the parent.
-  ::_exit(outcome_message(outcome).send(fd) ? 0 : 1);
+  ::_exit(outcome_message(outcome).send(progress_fd) ? 0 : 1);
 }
 
 std::string how_it_ended(int status) {
@@ -174,7 +280,7 @@ std::string how_it_ended(int status) {
   return fmt::format("the solver's process ended with exit status {} and no result", WEXITSTATUS(status));
 }
 
-// Waits for the child, killing it first when it is not done (the parent gave up reading).
+// Waits for the child, killing it first when it is not done.
 int reap(pid_t pid, bool kill_first) {
   if (kill_first) ::kill(pid, SIGKILL);
   int status = 0;
@@ -183,47 +289,168 @@ int reap(pid_t pid, bool kill_first) {
   return status;
 }
 
+// One pipe's read end in the parent: the bytes received and not yet taken as messages.
+struct Inbox {
+  int fd = -1;
+  std::string bytes;
+  bool open() const { return fd >= 0; }
+  // Reads what there is; false at the end of the stream.
+  bool receive() {
+    char buffer[1 << 16];
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(got));
+        continue;
+      }
+      if (got < 0 && errno == EINTR) continue;
+      return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+  }
+  void close() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+};
+
+// What the parent has heard from the child.
+struct Heard {
+  std::optional<SolverOutcome> outcome;
+  std::optional<Plan> plan;  // the last better plan
+  bool broken = false;       // a message that no child sends
+};
+
+// Takes every whole message out of the inbox.
+void take_messages(Inbox& inbox, Heard& heard, const ProgressReport& on_progress) {
+  while (!heard.outcome && !heard.broken && !inbox.bytes.empty()) {
+    Reader in(inbox.bytes);
+    char tag = 0;
+    in.get(tag);
+    bool whole = false;
+    if (tag == progress_tag) {
+      Progress p;
+      whole = read_progress(in, p);
+      if (whole && on_progress) on_progress(p.seconds, p.best, p.gap);
+    } else if (tag == outcome_tag) {
+      SolverOutcome o;
+      whole = read_outcome(in, o);
+      if (whole) heard.outcome = std::move(o);
+    } else if (tag == plan_tag) {
+      Plan plan;
+      whole = read_plan(in, plan);
+      if (whole) heard.plan = std::move(plan);
+    } else {
+      heard.broken = true;
+    }
+    if (!whole) return;
+    inbox.bytes.erase(0, in.used());
+  }
+}
+
+SolverOutcome cut_off_outcome(std::optional<Plan> plan) {
+  SolverOutcome o;
+  o.call_worked = true;
+  o.out_of_time = true;
+  o.cut_off = true;
+  o.best_bound = std::nan("");
+  if (plan) {
+    o.objective = plan->objective;
+    o.best_bound = plan->bound;
+    o.values = std::move(plan->values);
+  }
+  return o;
+}
+
+// Listens to the child until its outcome comes, it ends or its time is up.
+Heard listen(Inbox& progress, Inbox& plans, Clock::time_point end_at, bool has_end, const ProgressReport& on_progress,
+             bool& time_up) {
+  Heard heard;
+  while (!heard.outcome && !heard.broken && progress.open()) {
+    int timeout_ms = -1;
+    if (has_end) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(end_at - Clock::now()).count();
+      if (left <= 0) {
+        time_up = true;
+        break;
+      }
+      timeout_ms = static_cast<int>(std::min<long long>(left, 60'000));
+    }
+    pollfd fds[2] = {{progress.fd, POLLIN, 0}, {plans.fd, POLLIN, 0}};
+    const int ready = ::poll(fds, plans.open() ? 2 : 1, timeout_ms);
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) continue;
+    // Plans first: a plan sent before the outcome is never taken for one sent after it.
+    if (plans.open() && fds[1].revents != 0) {
+      if (!plans.receive()) plans.close();
+      take_messages(plans, heard, nullptr);
+      // A broken plan message costs the plans, not the call.
+      if (heard.broken) {
+        heard.broken = false;
+        plans.close();
+      }
+    }
+    if (fds[0].revents != 0) {
+      if (!progress.receive()) progress.close();
+      take_messages(progress, heard, on_progress);
+    }
+  }
+  return heard;
+}
+
 }  // namespace
 
-SolverOutcome run_in_child_process(const SolverCall& call, const ProgressReport& on_progress) {
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return call(on_progress);
+SolverOutcome run_in_child_process(const SolverCall& call, const ProgressReport& on_progress, double end_after) {
+  const Clock::time_point start = Clock::now();
+  ChildReports here;
+  here.progress = on_progress;
+  here.better_plan = [](double, double, const PlanValues&) { return false; };
+  int progress_fds[2];
+  int plan_fds[2];
+  if (::pipe2(progress_fds, O_CLOEXEC) != 0) return call(here);
+  if (::pipe2(plan_fds, O_CLOEXEC) != 0) {
+    ::close(progress_fds[0]);
+    ::close(progress_fds[1]);
+    return call(here);
+  }
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) {
-    ::close(fds[0]);
-    ::close(fds[1]);
-    return call(on_progress);
+    for (const int fd : {progress_fds[0], progress_fds[1], plan_fds[0], plan_fds[1]}) ::close(fd);
+    return call(here);
   }
   if (pid == 0) {
-    ::close(fds[0]);
-    prepare_child(parent);
-    run_child(fds[1], call);
+    ::close(progress_fds[0]);
+    ::close(plan_fds[0]);
+    die_with(parent);
+    run_child(progress_fds[1], plan_fds[1], call);
   }
-  ::close(fds[1]);
-  Reader in(fds[0]);
-  std::optional<SolverOutcome> outcome;
+  ::close(progress_fds[1]);
+  ::close(plan_fds[1]);
+  Inbox progress{progress_fds[0], {}};
+  Inbox plans{plan_fds[0], {}};
+  for (Inbox* inbox : {&progress, &plans}) ::fcntl(inbox->fd, F_SETFL, ::fcntl(inbox->fd, F_GETFL) | O_NONBLOCK);
+  const bool has_end = std::isfinite(end_after);
+  const Clock::time_point end_at =
+      has_end ? start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(end_after))
+              : Clock::time_point::max();
+  bool time_up = false;
+  Heard heard;
   try {
-    for (char tag = 0; !outcome && in.get(tag);) {
-      if (tag == progress_tag) {
-        if (!read_progress(in, on_progress)) break;
-      } else if (SolverOutcome o; tag == outcome_tag && read_outcome(in, o)) {
-        outcome = std::move(o);
-      } else {
-        break;
-      }
-    }
+    heard = listen(progress, plans, end_at, has_end, on_progress, time_up);
   } catch (...) {
-    ::close(fds[0]);
+    progress.close();
+    plans.close();
     reap(pid, true);
     throw;
   }
-  ::close(fds[0]);
-  // Without an outcome the child has ended, or sent something broken and may still run.
-  const int status = reap(pid, !outcome.has_value());
-  if (outcome) return *outcome;
+  progress.close();
+  plans.close();
+  // Without an outcome the child has ended, sent something broken or run out of time.
+  const int status = reap(pid, !heard.outcome.has_value());
+  if (heard.outcome) return *heard.outcome;
+  if (time_up) return cut_off_outcome(std::move(heard.plan));
   SolverOutcome failed;
-  failed.failure = how_it_ended(status);
+  failed.failure = heard.broken ? "the solver's process sent a message that it does not send" : how_it_ended(status);
   return failed;
 }
 

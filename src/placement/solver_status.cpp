@@ -15,22 +15,33 @@ bool is_success_status(const std::string& status_name) {
 
 namespace spotplan::lp {
 
+SearchEnd search_end(const SolverOutcome& outcome) {
+  const bool has_plan = !outcome.values.empty();
+  const bool in_time = !outcome.out_of_time && !outcome.cut_off;
+  if (outcome.cut_off || outcome.cbc_status == 1) return SearchEnd::time_limit;
+  if (outcome.cbc_status != 0) return in_time ? SearchEnd::gave_up : SearchEnd::time_limit;
+  if (has_plan && outcome.cbc_secondary == 2) return SearchEnd::optimal;
+  if (!in_time) return SearchEnd::time_limit;
+  if (outcome.continuous_unbounded || outcome.cbc_secondary == 7) return SearchEnd::unbounded;
+  return has_plan && !outcome.proven_infeasible ? SearchEnd::optimal : SearchEnd::infeasible;
+}
+
 std::string outcome_status_name(const SolverOutcome& outcome) {
   if (!outcome.call_worked) return "Undefined";
   const bool has_plan = !outcome.values.empty();
-  if (outcome.continuous_unbounded || outcome.cbc_secondary == 7) return "Unbounded";
-  switch (outcome.cbc_status) {
-    case 0:
-      // Finished: proven optimal, or stopped within the relative gap.
-      if (has_plan && !outcome.proven_infeasible) return "Optimal";
+  switch (search_end(outcome)) {
+    case SearchEnd::optimal:
+      return "Optimal";
+    case SearchEnd::infeasible:
       return "Infeasible";
-    case 1:
-      // Stopped on a limit (time, ours or CBC's): the best plan held so far, if any.
-      if (outcome.proven_infeasible || outcome.cbc_secondary == 1) return "Infeasible";
+    case SearchEnd::unbounded:
+      return "Unbounded";
+    case SearchEnd::time_limit:
       return has_plan ? "Integer Feasible" : "Not Solved";
-    default:
-      return "Undefined";
+    case SearchEnd::gave_up:
+      break;
   }
+  return "Undefined";
 }
 
 std::string plan_fault(const LinearModel& model, const std::vector<double>& values) {

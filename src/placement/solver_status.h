@@ -18,6 +18,22 @@ namespace spotplan::lp {
 
 inline constexpr double feasibility_tolerance = 1e-6;
 
+// How a search ended, apart from whether the call worked.
+enum class SearchEnd {
+  optimal,     // a plan, proven optimal or within the gap
+  infeasible,  // no plan, proven before the time limit
+  unbounded,
+  time_limit,  // stopped on time, or ended at the deadline: a plan or none, nothing proven
+  gave_up,     // CBC abandoned the search, or its status says nothing we know
+};
+
+// What CBC's status means for a call that worked. CBC's own claims hold only when it made
+// them within the time limit: when its time runs out during preprocessing, CBC may report
+// a model that has plans as proven infeasible (status 0, secondary status 1), and when our
+// deadline interrupts the search before the first node it may report the search finished.
+// Only a gap reached stands whenever it was reached.
+SearchEnd search_end(const SolverOutcome& outcome);
+
 // "Optimal", "Integer Feasible", "Infeasible", "Not Solved", "Unbounded" or "Undefined",
 // from CBC's outcome alone.
 std::string outcome_status_name(const SolverOutcome& outcome);

@@ -91,6 +91,10 @@ std::string preparing_text(const std::string& tv, int position, int count) {
   return fmt::format("{} ({}/{})  preparing", tv, position, count);
 }
 
+std::string diagnosing_text(const std::string& tv, int position, int count) {
+  return fmt::format("{} ({}/{})  finding why there is no plan", tv, position, count);
+}
+
 std::string progress_text(const std::string& tv, int position, int count, double seconds,
                           std::optional<double> best_objective, std::optional<double> gap) {
   std::string text = fmt::format("{} ({}/{})  {:.0f} s", tv, position, count, std::floor(seconds));
@@ -104,6 +108,12 @@ void report_preparing() {
   if (!s.enabled || s.count == 0) return;
   draw(preparing_text(s.tv, s.position, s.count));
   s.draw_next = true;
+}
+
+void report_diagnosing() {
+  auto& s = state();
+  if (!s.enabled || s.count == 0) return;
+  draw(diagnosing_text(s.tv, s.position, s.count));
 }
 
 void report_solver_progress(double seconds, std::optional<double> best_objective, std::optional<double> gap) {

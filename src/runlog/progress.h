@@ -15,6 +15,10 @@ void set_progress_channel(const std::string& tv, int position, int count);
 // The solver's first report after it is drawn at once.
 void report_preparing();
 
+// While the channel, left without a plan, is searched for the rules that keep it from one:
+// "tvalpha (3/8)  finding why there is no plan". Stays until the next console line.
+void report_diagnosing();
+
 // Called from the solver's callbacks; redraws the line at most a few times a second.
 void report_solver_progress(double seconds, std::optional<double> best_objective, std::optional<double> gap);
 
@@ -27,5 +31,9 @@ std::string progress_text(const std::string& tv, int position, int count, double
 
 // The text of the line while the channel is prepared: "tvalpha (3/8)  preparing".
 std::string preparing_text(const std::string& tv, int position, int count);
+
+// The text of the line while the channel's rules are searched: "tvalpha (3/8)  finding why
+// there is no plan".
+std::string diagnosing_text(const std::string& tv, int position, int count);
 
 }  // namespace spotplan

@@ -117,6 +117,15 @@ TEST(ResultsTableOnATerminal, FollowsTheStatusLinesAndTheClosingWarning) {
   for (std::size_t at = 0, end; (end = table.find('\n', at)) != std::string::npos; at = end + 1) {
     on_screen += table.substr(at, end - at) + "\r\n";
   }
+  // After channel2's status line, while the rules that keep it from a plan are looked for,
+  // the line says so; it is erased before the warnings that name them.
+  const std::string failed = "channel2       \tFailed\r\n";
+  const std::string finding = erase + "channel2 (2/3)  finding why there is no plan\x1b[K" + erase;
+  const auto after_failed = run.screen.find(failed);
+  ASSERT_NE(after_failed, std::string::npos) << run.screen;
+  EXPECT_EQ(run.screen.substr(after_failed + failed.size(), finding.size() + 18), finding + "Warning: channel2:")
+      << run.screen;
+
   const auto status = run.screen.find("channel3       \tSuccess");
   const auto warning = run.screen.find("Warning: Some of TVs were not solved");
   const auto hint = run.screen.find(last_hint.substr(0, last_hint.size() - 1) + "\r\n");

@@ -144,6 +144,9 @@ TEST_F(Report, FiguresAreTheValuesOfThePlan) {
   EXPECT_EQ(f.objective, 80.0 + 1000.0 * 0.5 + 10.0 * 2.0 + 10.0 * 1.0);
 }
 
+// Whether the call worked is told apart from how the search ended, and CBC's claims hold
+// only when it made them in time: once the time limit has passed, a "finished" or
+// "infeasible" without a plan is a search stopped on time.
 struct OutcomeCase {
   const char* what;
   bool call_worked;
@@ -151,6 +154,9 @@ struct OutcomeCase {
   int secondary;
   bool proven_infeasible;
   bool has_plan;
+  bool late;     // CBC returned after the time limit
+  bool cut_off;  // ended at the deadline by the parent process
+  lp::SearchEnd end;
   std::string expected;
 };
 
@@ -165,22 +171,49 @@ TEST_P(StatusName, FollowsCbcsOutcome) {
   outcome.cbc_status = p.status;
   outcome.cbc_secondary = p.secondary;
   outcome.proven_infeasible = p.proven_infeasible;
+  outcome.out_of_time = p.late || p.cut_off;
+  outcome.cut_off = p.cut_off;
   if (p.has_plan) outcome.values = {1.0};
+  if (p.call_worked) {
+    EXPECT_EQ(lp::search_end(outcome), p.end) << p.what;
+  }
   EXPECT_EQ(lp::outcome_status_name(outcome), p.expected) << p.what;
 }
 
+using lp::SearchEnd;
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, StatusName,
-    ::testing::Values(OutcomeCase{"finished with a plan", true, 0, 0, false, true, "Optimal"},
-                      OutcomeCase{"stopped at the gap", true, 0, 2, false, true, "Optimal"},
-                      OutcomeCase{"finished without a plan", true, 0, 0, false, false, "Infeasible"},
-                      OutcomeCase{"relaxation infeasible", true, 0, 1, true, false, "Infeasible"},
-                      OutcomeCase{"time limit with a plan", true, 1, 4, false, true, "Integer Feasible"},
-                      OutcomeCase{"time limit without a plan", true, 1, 4, false, false, "Not Solved"},
-                      OutcomeCase{"unbounded", true, 0, 7, false, false, "Unbounded"},
-                      OutcomeCase{"abandoned", true, 2, 0, false, true, "Undefined"},
-                      OutcomeCase{"before search", true, -1, -1, false, false, "Undefined"},
-                      OutcomeCase{"the call failed", false, 0, 0, false, true, "Undefined"}),
+    ::testing::Values(
+        OutcomeCase{"finished with a plan", true, 0, 0, false, true, false, false, SearchEnd::optimal, "Optimal"},
+        OutcomeCase{"stopped at the gap", true, 0, 2, false, true, false, false, SearchEnd::optimal, "Optimal"},
+        OutcomeCase{"stopped at the gap after the limit", true, 0, 2, false, true, true, false, SearchEnd::optimal,
+                    "Optimal"},
+        OutcomeCase{"finished without a plan", true, 0, 0, false, false, false, false, SearchEnd::infeasible,
+                    "Infeasible"},
+        OutcomeCase{"relaxation infeasible", true, 0, 1, true, false, false, false, SearchEnd::infeasible,
+                    "Infeasible"},
+        OutcomeCase{"infeasible claimed after the limit", true, 0, 1, true, false, true, false, SearchEnd::time_limit,
+                    "Not Solved"},
+        OutcomeCase{"finished claimed after the limit, no plan", true, 0, 0, true, false, true, false,
+                    SearchEnd::time_limit, "Not Solved"},
+        OutcomeCase{"finished claimed after the limit, a plan", true, 0, 0, false, true, true, false,
+                    SearchEnd::time_limit, "Integer Feasible"},
+        OutcomeCase{"time limit with a plan", true, 1, 4, false, true, true, false, SearchEnd::time_limit,
+                    "Integer Feasible"},
+        OutcomeCase{"time limit without a plan", true, 1, 4, false, false, true, false, SearchEnd::time_limit,
+                    "Not Solved"},
+        OutcomeCase{"stopped by our deadline", true, 5, 5, false, true, true, false, SearchEnd::time_limit,
+                    "Integer Feasible"},
+        OutcomeCase{"cut off with a plan", true, -1, -1, false, true, true, true, SearchEnd::time_limit,
+                    "Integer Feasible"},
+        OutcomeCase{"cut off without a plan", true, -1, -1, false, false, true, true, SearchEnd::time_limit,
+                    "Not Solved"},
+        OutcomeCase{"unbounded", true, 0, 7, false, false, false, false, SearchEnd::unbounded, "Unbounded"},
+        OutcomeCase{"unbounded claimed after the limit", true, 0, 7, false, false, true, false, SearchEnd::time_limit,
+                    "Not Solved"},
+        OutcomeCase{"abandoned", true, 2, 0, false, true, false, false, SearchEnd::gave_up, "Undefined"},
+        OutcomeCase{"before search", true, -1, -1, false, false, false, false, SearchEnd::gave_up, "Undefined"},
+        OutcomeCase{"the call failed", false, 0, 0, false, true, false, false, SearchEnd::optimal, "Undefined"}),
     [](const auto& info) { return case_name(info.param.what); });
 
 TEST_F(Report, SuccessWithAPlanThatBreaksARowIsUndefined) {

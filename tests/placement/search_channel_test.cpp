@@ -114,10 +114,14 @@ TEST_P(SearchChannel, RetriesWithoutTheStartPlanOnlyWhenCbcFailsWithIt) {
   std::vector<bool> calls_with_start;
   const CbcCall cbc = [&](const lp::LinearModel& model, const lp::SolverOptions& options) {
     EXPECT_EQ(&model, &cm.model);
+    // Offered or not, the start plan is kept should the search be ended before CBC finds one.
+    EXPECT_EQ(options.start_values.empty(), !rc.offered);
     if (!options.start_values.empty()) {
       EXPECT_TRUE(lp::meets_every_row(cm.model, options.start_values));
     }
-    calls_with_start.push_back(!options.start_values.empty());
+    // The channel's time limit holds for every call together.
+    EXPECT_LE(options.seconds, lp::SolverOptions{}.seconds);
+    calls_with_start.push_back(options.offer_start && !options.start_values.empty());
     return rc.cbc(static_cast<int>(calls_with_start.size()) - 1, plan);
   };
   const double margin = rc.offered ? 1e9 : -1.0;

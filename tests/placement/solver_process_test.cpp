@@ -1,9 +1,14 @@
 // A solver call in a child process: its outcome and its progress reports come back whole,
-// and a call that throws or dies gives a failed call that says why.
+// a call that throws or dies gives a failed call that says why, and a call that overruns
+// its time is ended with the last better plan that it reported, leaving nothing behind.
 #include "placement/solver_process.h"
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <stdexcept>
 #include <thread>
@@ -17,6 +22,17 @@ struct Report {
   std::optional<double> gap;
 };
 
+[[noreturn]] void sleep_for_ever() {
+  for (;;) ::pause();
+}
+
+SolverOutcome worked(std::vector<double> values = {}) {
+  SolverOutcome o;
+  o.call_worked = true;
+  o.values = std::move(values);
+  return o;
+}
+
 TEST(SolverProcess, OutcomeComesBackWhole) {
   SolverOutcome sent;
   sent.call_worked = true;
@@ -26,12 +42,13 @@ TEST(SolverProcess, OutcomeComesBackWhole) {
   sent.proven_infeasible = false;
   sent.continuous_unbounded = true;
   sent.out_of_time = true;
+  sent.cut_off = true;
   sent.values = {0.0, 1.0, -2.5, 1e300, 0.1};
   sent.objective = 123.456;
   sent.best_bound = 120.5;
   sent.handover_seconds = 0.25;
   sent.solve_seconds = 3.5;
-  const SolverOutcome got = run_in_child_process([&](const ProgressReport&) { return sent; }, nullptr);
+  const SolverOutcome got = run_in_child_process([&](const ChildReports&) { return sent; }, nullptr);
   EXPECT_EQ(got.call_worked, sent.call_worked);
   EXPECT_EQ(got.failure, sent.failure);
   EXPECT_EQ(got.cbc_status, sent.cbc_status);
@@ -39,6 +56,7 @@ TEST(SolverProcess, OutcomeComesBackWhole) {
   EXPECT_EQ(got.proven_infeasible, sent.proven_infeasible);
   EXPECT_EQ(got.continuous_unbounded, sent.continuous_unbounded);
   EXPECT_EQ(got.out_of_time, sent.out_of_time);
+  EXPECT_EQ(got.cut_off, sent.cut_off);
   EXPECT_EQ(got.values, sent.values);
   EXPECT_EQ(got.objective, sent.objective);
   EXPECT_EQ(got.best_bound, sent.best_bound);
@@ -51,7 +69,7 @@ TEST(SolverProcess, CallRunsInAChildProcess) {
   int touched = 0;
   const pid_t here = ::getpid();
   const SolverOutcome got = run_in_child_process(
-      [&](const ProgressReport&) {
+      [&](const ChildReports&) {
         touched = 1;
         SolverOutcome o;
         o.call_worked = ::getpid() != here;
@@ -65,14 +83,12 @@ TEST(SolverProcess, CallRunsInAChildProcess) {
 TEST(SolverProcess, ProgressReportsReachThisProcessInOrder) {
   std::vector<Report> reports;
   const SolverOutcome got = run_in_child_process(
-      [](const ProgressReport& on_progress) {
-        on_progress(0.5, std::nullopt, std::nullopt);
+      [](const ChildReports& child) {
+        child.progress(0.5, std::nullopt, std::nullopt);
         // The child passes on at most one report in a tenth of a second.
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        on_progress(2.0, 75.5, 0.032);
-        SolverOutcome o;
-        o.call_worked = true;
-        return o;
+        child.progress(2.0, 75.5, 0.032);
+        return worked();
       },
       [&](double seconds, std::optional<double> best, std::optional<double> gap) {
         reports.push_back({seconds, best, gap});
@@ -96,17 +112,17 @@ TEST(SolverProcess, ThrowOrDeathIsAFailedCallThatSaysWhy) {
     const char* failure;
   };
   const std::vector<Case> cases = {
-      {"a standard exception", [](const ProgressReport&) -> SolverOutcome { throw std::runtime_error("no memory"); },
+      {"a standard exception", [](const ChildReports&) -> SolverOutcome { throw std::runtime_error("no memory"); },
        "no memory"},
-      {"anything else", [](const ProgressReport&) -> SolverOutcome { throw 42; }, "an exception of unknown type"},
+      {"anything else", [](const ChildReports&) -> SolverOutcome { throw 42; }, "an exception of unknown type"},
       {"a signal",
-       [](const ProgressReport&) -> SolverOutcome {
+       [](const ChildReports&) -> SolverOutcome {
          ::raise(SIGKILL);
          return {};
        },
        "the solver's process ended on signal 9 (Killed)"},
       {"an exit",
-       [](const ProgressReport&) -> SolverOutcome {
+       [](const ChildReports&) -> SolverOutcome {
          ::_exit(3);
          return {};
        },
@@ -114,11 +130,140 @@ TEST(SolverProcess, ThrowOrDeathIsAFailedCallThatSaysWhy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const SolverOutcome got = run_in_child_process(c.call, nullptr);
+    const SolverOutcome got = run_in_child_process(c.call, nullptr, 60.0);
     EXPECT_FALSE(got.call_worked);
     EXPECT_EQ(got.failure, c.failure);
     EXPECT_TRUE(got.values.empty());
   }
+}
+
+// Waits until `plans` better plans were taken, offering each until it is.
+void offer_until_taken(const ChildReports& child, int plans) {
+  for (int n = 1; n <= plans; ++n) {
+    const auto values = [n] { return std::vector<double>{double(n), double(::getpid()), double(::getppid())}; };
+    while (!child.better_plan(100.0 - n, 50.0, values)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+// A call still running at its time is ended: a search cut off at its deadline, which keeps
+// the last better plan that reached this process, or none. The plan's values are computed
+// in a copy of the child, not in the child that goes on searching.
+TEST(SolverProcess, OverrunCallIsCutOffWithTheLastPlanItReported) {
+  const pid_t here = ::getpid();
+  const SolverOutcome none =
+      run_in_child_process([](const ChildReports&) -> SolverOutcome { sleep_for_ever(); }, nullptr, 0.3);
+  EXPECT_TRUE(none.call_worked);
+  EXPECT_TRUE(none.cut_off);
+  EXPECT_TRUE(none.out_of_time);
+  EXPECT_TRUE(none.values.empty());
+
+  const SolverOutcome two = run_in_child_process(
+      [](const ChildReports& child) -> SolverOutcome {
+        offer_until_taken(child, 2);
+        sleep_for_ever();
+      },
+      nullptr, 3.0);
+  EXPECT_TRUE(two.call_worked);
+  EXPECT_TRUE(two.cut_off);
+  ASSERT_EQ(two.values.size(), 3u);
+  EXPECT_EQ(two.values[0], 2.0);
+  EXPECT_EQ(two.objective, 98.0);
+  EXPECT_EQ(two.best_bound, 50.0);
+  const pid_t copy = static_cast<pid_t>(two.values[1]);
+  const pid_t child = static_cast<pid_t>(two.values[2]);
+  EXPECT_NE(copy, child);
+  EXPECT_NE(child, here);
+  EXPECT_NE(copy, here);
+}
+
+// An outcome that comes in time stands, whatever plans came before it. A plan is not taken
+// while the copy of the one before is still at work; once that copy is done, what it cost
+// in processor time decides how soon the next one is taken, not how long ago it started.
+TEST(SolverProcess, OutcomeInTimeOutranksTheReportedPlans) {
+  const SolverOutcome got = run_in_child_process(
+      [](const ChildReports& child) {
+        const auto slow = [] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          return std::vector<double>{1.0};
+        };
+        const bool first = child.better_plan(10.0, 0.0, slow);
+        const bool second = child.better_plan(9.0, 0.0, slow);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const bool third = child.better_plan(8.0, 0.0, slow);
+        return worked({first ? 1.0 : 0.0, second ? 1.0 : 0.0, third ? 1.0 : 0.0});
+      },
+      nullptr, 30.0);
+  EXPECT_FALSE(got.cut_off);
+  EXPECT_EQ(got.values, (std::vector<double>{1.0, 0.0, 1.0}));
+}
+
+// Runs `body` in a process of its own that adopts the orphans of its descendants, and
+// returns how that process ended: 0 when every check in it held.
+int in_subreaper(const std::function<int()>& body) {
+  const pid_t helper = ::fork();
+  if (helper == 0) {
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    ::alarm(60);  // a descendant that never ends fails the test instead of hanging it
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(helper, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// Whether every descendant of this process has ended, waiting for them for a while.
+bool descendants_all_end() {
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(-1, &status, 0);
+    if (done < 0) return errno == ECHILD;
+  }
+}
+
+// The child and the copy that computes a plan are both ended with the call: no process is
+// left behind, however the call ends.
+TEST(SolverProcess, CutOffLeavesNoProcessBehind) {
+  const int ended = in_subreaper([] {
+    const SolverOutcome got = run_in_child_process(
+        [](const ChildReports& child) -> SolverOutcome {
+          child.better_plan(1.0, 0.0, []() -> std::vector<double> { sleep_for_ever(); });
+          sleep_for_ever();
+        },
+        nullptr, 0.3);
+    if (!got.cut_off || !got.values.empty()) return 1;
+    return descendants_all_end() ? 0 : 2;
+  });
+  EXPECT_EQ(ended, 0);
+}
+
+// The run ended by a signal, as a planner's Ctrl-C or kill ends it, ends the solver's
+// process too, even when the signal reached the run alone.
+TEST(SolverProcess, ChildEndsWithTheRun) {
+  const int ended = in_subreaper([] {
+    int fds[2];
+    if (::pipe(fds) != 0) return 1;
+    const pid_t run = ::fork();
+    if (run == 0) {
+      run_in_child_process(
+          [&](const ChildReports&) -> SolverOutcome {
+            const pid_t me = ::getpid();
+            if (::write(fds[1], &me, sizeof me) != sizeof me) ::_exit(1);
+            sleep_for_ever();
+          },
+          nullptr);
+      ::_exit(0);
+    }
+    pid_t child = 0;
+    if (::read(fds[0], &child, sizeof child) != sizeof child) return 2;
+    ::kill(run, SIGINT);
+    int status = 0;
+    ::waitpid(run, &status, 0);
+    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGINT) return 3;
+    ::waitpid(child, &status, 0);
+    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) return 4;
+    return descendants_all_end() ? 0 : 5;
+  });
+  EXPECT_EQ(ended, 0);
 }
 
 }  // namespace

@@ -250,7 +250,7 @@ TEST_F(StartPlan, UnderTheModelsColumnNamesCbcThrowsFromFiveSpotsOn) {
     const std::vector<double> start = start_plan(cm);
     ASSERT_FALSE(start.empty());
     const lp::SolverOutcome outcome = lp::run_in_child_process(
-        [&](const lp::ProgressReport&) {
+        [&](const lp::ChildReports&) {
           lp::ConsoleSilencer silencer;
           lp::MuteHandler mute;
           OsiClpSolverInterface solver;

@@ -12,6 +12,7 @@ TEST(ProgressText, ChannelPlaceTimeBestAndGap) {
   EXPECT_EQ(progress_text("tv", 1, 2, 1, 999.5, 0), "tv (1/2)  1 s  best 999.50  gap 0.0 %");
   EXPECT_EQ(progress_text("tv", 1, 2, 1, 1234567.0, std::nullopt), "tv (1/2)  1 s  best 1,234,567.00");
   EXPECT_EQ(preparing_text("tvalpha", 3, 8), "tvalpha (3/8)  preparing");
+  EXPECT_EQ(diagnosing_text("tvalpha", 3, 8), "tvalpha (3/8)  finding why there is no plan");
 }
 
 TEST(Progress, NothingIsDrawnWhenTheErrorStreamIsNoTerminal) {
@@ -21,6 +22,7 @@ TEST(Progress, NothingIsDrawnWhenTheErrorStreamIsNoTerminal) {
   set_progress_channel("tv", 1, 1);
   report_preparing();
   report_solver_progress(1.0, 10.0, 0.1);
+  report_diagnosing();
   clear_progress();
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }

@@ -28,10 +28,11 @@ Attempt attempt(const lp::LinearModel& model, const AttemptOptions& options) {
     result.solver_failed = true;
     return result;
   }
-  // A search that our deadline interrupted may still call itself finished, even
-  // infeasible: only one that ended in time proves anything.
-  result.finished = outcome.cbc_status == 0 && !outcome.out_of_time;
-  result.proven_infeasible = result.finished && (outcome.proven_infeasible || outcome.values.empty());
+  // A search that its time limit interrupted may still call itself finished, even
+  // infeasible: search_end tells what holds.
+  const lp::SearchEnd end = lp::search_end(outcome);
+  result.finished = end == lp::SearchEnd::optimal || end == lp::SearchEnd::infeasible;
+  result.proven_infeasible = end == lp::SearchEnd::infeasible;
   result.has_plan = lp::meets_every_row(model, outcome.values);
   if (result.has_plan) result.values = outcome.values;
   result.objective = outcome.objective;
