@@ -4,7 +4,7 @@
 //   cbc_search_bench [--set=benchmark|sweep] [--half=tuning|held-out|all]
 //                    [--settings=default|chosen|both] [--only=CHANNEL|SHAPE-]
 //                    [--args="-rens on ..."] [--start=on|off] [--offer-within=MARGIN]
-//                    [--check-start] [--write-lp=DIR] [--seconds=LIMIT]
+//                    [--check-start] [--prepare] [--write-lp=DIR] [--seconds=LIMIT]
 //
 // --set=benchmark: the tuning and held-out channels of the search settings; --set=sweep:
 // one channel of every size planners use (10 to 400 shows, 1 to 8 spots, a week and a
@@ -12,6 +12,9 @@
 // --offer-within: how far above the relaxation's bound a start plan is still offered
 // (1e9 offers every start plan); the "start %" column shows where each start lay, and
 // "offered" whether CBC got it. A failed call of CBC prints its log line below its row.
+// --prepare: only our own work before CBC's search, the relaxation and the start plan, with
+// the time of each and the start plan's distance above the relaxation's bound; a total at
+// the end.
 // --seconds: the time limit per channel (30 s); a short one shows how searches that their
 // limit interrupts are named.
 //
@@ -26,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,7 +41,7 @@
 #include "placement/relaxation.h"
 #include "placement/search_start.h"
 #include "placement/solver_status.h"
-#include "placement/start_plan.h"
+#include "placement/start_plan/start_plan.h"
 #include "runlog/log.h"
 
 namespace {
@@ -55,6 +59,7 @@ struct Flags {
   bool start = true;
   double offer_within = spotplan::start_offer_margin;
   bool check_start = false;
+  bool prepare = false;
   std::string write_lp;
   double seconds = lp::SolverOptions{}.seconds;
 };
@@ -93,6 +98,8 @@ bool parse_flags(int argc, char** argv, Flags& flags) {
       flags.write_lp = v;
     } else if (arg == "--check-start") {
       flags.check_start = true;
+    } else if (arg == "--prepare") {
+      flags.prepare = true;
     } else {
       std::fprintf(stderr, "unknown argument %s\n", arg.c_str());
       return false;
@@ -129,13 +136,12 @@ Run run_settings(const ChannelModel& cm, const bench::GeneratedChannel& ch, bool
   const Clock::time_point begin = Clock::now();
   lp::SolverOptions options;
   options.seconds = flags.seconds;
-  options.search_arguments =
-      ours ? (flags.custom_args ? flags.args : lp::chosen_search_arguments()) : std::vector<std::string>{};
+  options.search_arguments = ours && flags.custom_args ? flags.args : std::vector<std::string>{};
   Run run;
   lp::SolverOutcome outcome;
   if (ours && flags.start) {
     // The path of the program: start plan, CBC, and CBC again without it should it fail.
-    const ChannelSearch search = search_channel(cm, ch.tv, ch.brief, ch.shows, options, flags.offer_within);
+    const ChannelSearch search = search_channel(cm, ch.tv, options, flags.offer_within);
     if (search.start.built && search.start.bounded)
       run.start_gap = search.start.plan_objective / search.start.bound - 1.0;
     run.offered = !search.start.values.empty();
@@ -162,7 +168,7 @@ void check_start(const ChannelModel& cm, const bench::GeneratedChannel& ch) {
   const lp::RelaxationOutcome relaxed = lp::solve_relaxation(cm.model);
   const double lp_ms = 1000.0 * std::chrono::duration<double>(Clock::now() - lp_begin).count();
   const Clock::time_point begin = Clock::now();
-  const std::vector<double> start = start_plan(cm, ch.tv, ch.brief, ch.shows, relaxed.values);
+  const std::vector<double> start = start_plan(cm, relaxed.values);
   const double build_ms = 1000.0 * std::chrono::duration<double>(Clock::now() - begin).count();
   if (start.empty()) {
     fmt::print("{:<18} no start plan ({:.0f} ms)\n", ch.name, build_ms);
@@ -185,6 +191,32 @@ void check_start(const ChannelModel& cm, const bench::GeneratedChannel& ch) {
       with_start.values.empty() ? NAN : with_start.objective, lp::checked_status_name(cm.model, with_start), cbc_ms,
       without.values.empty() ? NAN : without.objective, lp::checked_status_name(cm.model, without));
   std::fflush(stdout);
+}
+
+struct Preparation {
+  double relaxation_seconds = 0.0;
+  double start_seconds = 0.0;
+};
+
+// The relaxation and the start plan as search_start runs them, each timed.
+Preparation prepare(const ChannelModel& cm, const bench::GeneratedChannel& ch) {
+  Preparation p;
+  const Clock::time_point begin = Clock::now();
+  const lp::RelaxationOutcome relaxed = lp::solve_relaxation(cm.model);
+  const Clock::time_point relaxed_at = Clock::now();
+  const std::vector<double> start = relaxed.optimal ? start_plan(cm, relaxed.values) : std::vector<double>{};
+  p.relaxation_seconds = std::chrono::duration<double>(relaxed_at - begin).count();
+  p.start_seconds = std::chrono::duration<double>(Clock::now() - relaxed_at).count();
+  const double objective = start.empty() ? NAN : lp::evaluate(cm.model.objective, start);
+  fmt::print("{:<26} {:>11}  relaxation {:>7.3f} s {:>14}  start plan {:>7.3f} s {:>14}  {:>8}\n", ch.name,
+             fmt::format("{}x{}x{}", cm.show_cnt, cm.day_cnt, cm.spot_cnt), p.relaxation_seconds,
+             relaxed.optimal ? fmt::format("{:.2f}", relaxed.objective) : "none", p.start_seconds,
+             start.empty() ? "none" : fmt::format("{:.2f}", objective),
+             start.empty() || !relaxed.optimal
+                 ? "-"
+                 : fmt::format("{:+.2f} %", 100.0 * (objective / relaxed.objective - 1.0)));
+  std::fflush(stdout);
+  return p;
 }
 
 double median(std::vector<double> v) {
@@ -266,6 +298,7 @@ int main(int argc, char** argv) {
   fmt::print("{:<26} {:<8} {:>11} {:>6} {:>6}  {:<8} {:>7} {:<16} {:>12} {:>7} {:>8} {:>7}\n", "channel", "half",
              "size", "vars", "rows", "settings", "time s", "status", "objective", "gap", "start %", "offered");
   std::vector<Row> rows;
+  std::vector<double> relaxation_seconds, start_seconds;
   const std::vector<bench::GeneratedChannel> channels =
       flags.set == "sweep" ? bench::channels_of(bench::sweep_shapes()) : bench::benchmark_channels();
   for (const bench::GeneratedChannel& ch : channels) {
@@ -279,6 +312,12 @@ int main(int argc, char** argv) {
     }
     if (flags.check_start) {
       check_start(cm, ch);
+      continue;
+    }
+    if (flags.prepare) {
+      const Preparation p = prepare(cm, ch);
+      relaxation_seconds.push_back(p.relaxation_seconds);
+      start_seconds.push_back(p.start_seconds);
       continue;
     }
     Row row{ch.name, tuning, cm.spot_cnt, {}, {}};
@@ -295,6 +334,13 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
     rows.push_back(row);
+  }
+  if (!relaxation_seconds.empty()) {
+    const auto sum = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0); };
+    fmt::print("preparation of {} channels: relaxation {:.2f} s (most {:.2f} s), start plan {:.2f} s (most {:.2f} s)\n",
+               relaxation_seconds.size(), sum(relaxation_seconds),
+               *std::max_element(relaxation_seconds.begin(), relaxation_seconds.end()), sum(start_seconds),
+               *std::max_element(start_seconds.begin(), start_seconds.end()));
   }
   if (flags.settings == "both" && !rows.empty() && flags.set == "sweep") {
     print_sweep_summary(rows);

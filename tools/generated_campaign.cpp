@@ -73,7 +73,10 @@ double airings_in(const Show& show, int days) {
   return std::min(weekdays / 7.0, 2.0 / 3.0) * days;
 }
 
-PlanSheetSpec channel_sheet(const std::string& name, const std::vector<Show>& shows, int days) {
+// The visible shows in order, with `hidden` further rows of hidden shows spread evenly
+// among them.
+PlanSheetSpec channel_sheet(const std::string& name, const std::vector<Show>& shows, const std::vector<Show>& hidden,
+                            int days) {
   PlanSheetSpec sheet;
   sheet.name = name;
   SheetCells& c = sheet.cells;
@@ -81,10 +84,19 @@ PlanSheetSpec channel_sheet(const std::string& name, const std::vector<Show>& sh
   c.set(header_row, 2, "Shows").set(header_row, 3, "Start").set(header_row, 4, "Weekdays");
   c.set(header_row, 5, "Class").set(header_row, 6, "CPP coef").set(header_row, 7, "TRP coef");
   for (int j = 0; j < days; ++j) c.set(header_row, first_day_col + j, date_time(year, month, j + 1));
-  for (std::size_t i = 0; i < shows.size(); ++i) {
-    const Show& show = shows[i];
+  const std::size_t rows = shows.size() + hidden.size();
+  std::size_t next_visible = 0;
+  for (std::size_t i = 0; i < rows; ++i) {
+    // Row i shows the next visible show once the visible ones are due.
+    const bool visible = next_visible < shows.size() && (next_visible + 1) * rows <= (i + 1) * shows.size();
+    const Show& show = visible ? shows[next_visible] : hidden[i - next_visible];
     const int row = header_row + 1 + static_cast<int>(i);
-    c.set(row, 2, "Show " + std::to_string(i + 1));
+    if (visible) {
+      c.set(row, 2, "Show " + std::to_string(++next_visible));
+    } else {
+      c.set(row, 2, "Hidden show " + std::to_string(i + 1 - next_visible));
+      sheet.hide_row(row);
+    }
     c.set(row, 3, TimeOfDay{std::chrono::minutes(6 * 60 + static_cast<int>(i) * 7 % (17 * 60))});
     c.set(row, 4, show.weekdays).set(row, 5, show.prime_time ? "PT" : "NPT");
     c.set(row, 6, std::round(show.cpp * 100.0) / 100.0);
@@ -96,10 +108,13 @@ PlanSheetSpec channel_sheet(const std::string& name, const std::vector<Show>& sh
 }  // namespace
 
 std::vector<SpotFlight> write_campaign(const CampaignShape& o, const std::filesystem::path& dir) {
-  if (o.channels < 1 || o.shows < 1 || o.spots < 1 || o.spots > most_spots || o.days < 1 || o.days > 31)
+  if (o.channels < 1 || o.shows < 1 || o.spots < 1 || o.spots > most_spots || o.days < 1 || o.days > 31 ||
+      o.hidden_shows < 0)
     throw std::invalid_argument("a campaign of 1 to 31 days with 1 to 8 spots and at least one channel and show");
   const int days = o.days;
   Draw draw(o.seed);
+  // A draw of its own, so that hidden rows leave the campaign's channels as they are.
+  Draw hidden_draw(o.seed + 7919);
   const int group_count = std::min(most_groups, o.channels);
   // ISO weeks 9 (1 March) to 14, and how many days of each the campaign holds.
   std::vector<std::pair<int, int>> weeks;
@@ -168,7 +183,8 @@ std::vector<SpotFlight> write_campaign(const CampaignShape& o, const std::filesy
     groups["group" + std::to_string((n - 1) % group_count + 1)].push_back(key);
     sheets[key] = name;
     layouts[key] = "plan";
-    plan.push_back(channel_sheet(name, shows, days));
+    const std::vector<Show> hidden = draw_shows(hidden_draw, o.hidden_shows);
+    plan.push_back(channel_sheet(name, shows, hidden, days));
   }
   Json config = config_with_groups(groups);
   for (int k = 0; k < most_spots; ++k)

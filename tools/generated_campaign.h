@@ -18,6 +18,9 @@ struct CampaignShape {
   int spots = 5;  // 1 to 8
   int days = 31;  // 1 to 31
   unsigned seed = 1;
+  // Further rows of each channel's sheet that the planner hid: shows of the channel not
+  // bought this month, spread among the others. Read past, copied and saved like any row.
+  int hidden_shows = 0;
 };
 
 // Where the folder's plan sheets put things: "Channel 1", "Channel 2", ... with the header

@@ -154,12 +154,6 @@ std::string require_string(const Json& object, std::string_view key, std::string
   return value.get<std::string>();
 }
 
-bool require_bool(const Json& object, std::string_view key, std::string_view where) {
-  const Json& value = require_member(object, key, where);
-  if (!value.is_boolean()) fail_member(where, key, "true or false", value);
-  return value.get<bool>();
-}
-
 std::vector<std::string> require_string_array(const Json& object, std::string_view key, std::string_view where) {
   const Json& value = require_member(object, key, where);
   if (!value.is_array()) fail_member(where, key, "an array of strings", value);

@@ -21,7 +21,6 @@ const Json& require_member(const Json& object, std::string_view key, std::string
 const Json& require_object(const Json& object, std::string_view key, std::string_view where);
 long long require_int(const Json& object, std::string_view key, std::string_view where);
 std::string require_string(const Json& object, std::string_view key, std::string_view where);
-bool require_bool(const Json& object, std::string_view key, std::string_view where);
 std::vector<std::string> require_string_array(const Json& object, std::string_view key, std::string_view where);
 
 // Largest row and column of a worksheet.

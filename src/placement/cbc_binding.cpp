@@ -228,12 +228,6 @@ double grace(double seconds) { return std::min(2.0, 0.25 + 0.05 * seconds); }
 
 }  // namespace
 
-// CBC's own heuristics, cuts and preprocessing. With our start plan offered, switching on
-// RENS, DINS, VND, proximity search or the diving heuristics on the benchmark's tuning
-// channels stopped the search sooner on some but on plans a few per cent dearer, and
-// slower on others.
-std::vector<std::string> chosen_search_arguments() { return {}; }
-
 SolverOutcome solve_with_cbc(const LinearModel& model, const SolverOptions& options) {
   if (model.variables.empty()) {
     SolverOutcome nothing;

@@ -11,9 +11,6 @@
 
 namespace spotplan::lp {
 
-// The CbcMain1 arguments that steer our channels' search: heuristics, cuts, preprocessing.
-std::vector<std::string> chosen_search_arguments();
-
 // Told the seconds spent, the best plan's objective and its gap while CBC searches.
 using ProgressReport =
     std::function<void(double seconds, std::optional<double> best_objective, std::optional<double> gap)>;
@@ -23,8 +20,11 @@ struct SolverOptions {
   // within a short grace after it is ended.
   double seconds = 30.0;
   double ratio_gap = 0.05;
-  // Placed before "-solve"; empty leaves CBC's own search settings.
-  std::vector<std::string> search_arguments = chosen_search_arguments();
+  // Placed before "-solve"; empty leaves CBC's own heuristics, cuts and preprocessing. With
+  // our start plan offered, switching on RENS, DINS, VND, proximity search or the diving
+  // heuristics on the benchmark's tuning channels stopped the search sooner on some but on
+  // plans a few per cent dearer, and slower on others: the planner's runs keep CBC's own.
+  std::vector<std::string> search_arguments;
   // One value per variable, a plan that meets every row; empty when there is none.
   std::vector<double> start_values;
   // Whether CBC gets the start plan as its first plan. Offered or not, it is the plan kept

@@ -39,7 +39,6 @@ void create_placement_variables(ChannelModel& cm) {
       for (int k = 0; k < cm.spot_cnt; ++k) lp::add_binary(cm.model, fmt::format("x_{}_{}_{}", i, j, k));
     }
   }
-  cm.allowed_counts.assign(cm.placement(cm.show_cnt, 0, 0), 1);
 }
 
 lp::LinearExpr selling_value(const ChannelModel& cm) {
@@ -48,7 +47,7 @@ lp::LinearExpr selling_value(const ChannelModel& cm) {
   for (int i = 0; i < cm.show_cnt; ++i) {
     for (int j = 0; j < cm.day_cnt; ++j) {
       for (int k = 0; k < cm.spot_cnt; ++k) {
-        value.add(cm.x(i, j, k), cm.show_spot_selling_prices[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]);
+        value.add(cm.x(i, j, k), cm.rules.selling_price(i, k));
       }
     }
   }
@@ -76,21 +75,18 @@ ChannelModel build_channel_model(const std::string& tv, const BriefInfo& brief,
     log_error(fmt::format("The brief's end date {} is before its start date {}, so tv {} cannot be planned.",
                           text_form(*brief.end_date), text_form(*brief.start_date), tv));
   }
-  const auto tv_entry = brief.tvs_info.find(tv);
-  if (tv_entry == brief.tvs_info.end()) log_error(fmt::format("TV {} is not one of the brief's channels.", tv));
-  const TVInfo& tv_info = tv_entry->second;
+  if (brief.tvs_info.find(tv) == brief.tvs_info.end())
+    log_error(fmt::format("TV {} is not one of the brief's channels.", tv));
 
   cm.spot_cnt = static_cast<int>(brief.spots_info.size());
   cm.day_cnt = campaign_day_count(*brief.start_date, *brief.end_date);
   cm.show_cnt = static_cast<int>(shows_info.size());
   check_show_rows(tv, shows_info, cm.day_cnt, cm.spot_cnt);
+  cm.rules = channel_rules(tv, brief, shows_info);
   create_placement_variables(cm);
-
-  cm.show_spot_selling_prices = show_spot_selling_prices(tv, tv_info, brief.spots_info, shows_info);
-  cm.show_spot_buying_prices = show_spot_buying_prices(tv, tv_info, brief.spots_info, shows_info);
   cm.selling_budget_constraint = selling_value(cm);
 
-  model_steps::Channel c{tv, brief, tv_info, shows_info, *brief.start_date, cm};
+  model_steps::Channel c{tv, brief, shows_info, *brief.start_date, cm};
   using namespace model_steps;
   one_spot_per_show_and_day(c);
   show_dates_and_weekdays(c);

@@ -8,22 +8,19 @@
 #include <vector>
 
 #include "inputs/records.h"
+#include "placement/channel_rules.h"
 #include "placement/linear_model.h"
-#include "placement/prices.h"
 #include "placement/row_rules.h"
 
 namespace spotplan {
 
 struct ChannelModel {
+  // What the rows state, and what every plan of the channel is checked against.
+  ChannelRules rules;
   lp::LinearModel model;
   int show_cnt = 0;
   int day_cnt = 0;
   int spot_cnt = 0;
-  PriceMatrix show_spot_selling_prices;
-  PriceMatrix show_spot_buying_prices;
-  // One mark per show, day and spot, in the order of the placement variables; 0 where a
-  // rule forbids the placement outright.
-  std::vector<unsigned char> allowed_counts;
   lp::LinearExpr selling_budget_constraint;  // selling value of the plan
   lp::LinearExpr buying_budget_objective;    // buying cost of the plan
   lp::LinearExpr daily_consistency_abs_diff_sum;
@@ -36,11 +33,7 @@ struct ChannelModel {
   std::vector<RowRule> row_rules;
 
   // The placement variables come first, show by show, day by day, spot by spot.
-  std::size_t placement(int i, int j, int k) const {
-    return (static_cast<std::size_t>(i) * static_cast<std::size_t>(day_cnt) + static_cast<std::size_t>(j)) *
-               static_cast<std::size_t>(spot_cnt) +
-           static_cast<std::size_t>(k);
-  }
+  std::size_t placement(int i, int j, int k) const { return rules.placement(i, j, k); }
   lp::VarId x(int i, int j, int k) const { return static_cast<lp::VarId>(placement(i, j, k)); }
 };
 

@@ -1,4 +1,5 @@
 // The steps that build a channel's model, in the order build_channel_model runs them.
+// Each writes the rows of one rule from the channel's rules.
 #pragma once
 
 #include <string>
@@ -12,22 +13,22 @@ namespace spotplan::model_steps {
 struct Channel {
   const std::string& tv;
   const BriefInfo& brief;
-  const TVInfo& tv_info;
   const std::vector<ShowInfo>& shows;
   Date start;
   ChannelModel& cm;
 
+  const ChannelRules& rules() const { return cm.rules; }
   Date date_of(int j) const { return start + std::chrono::days{j}; }
 };
 
-// x(i, j, k) = 0, and its mark cleared.
+// x(i, j, k) = 0.
 void forbid(ChannelModel& cm, int i, int j, int k);
 
 // Every row added since the last call states `rule`.
 void tag_new_rows(ChannelModel& cm, RowRule rule);
 
-// The GRPs of the plan: x(i, j, k) × cpp_coef of show i over every placement, or only over
-// the prime-time shows.
+// The GRPs of the plan: x(i, j, k) × the GRPs of an airing in show i over every placement,
+// or only over the prime-time shows.
 lp::LinearExpr grp_sum(const Channel& c, bool prime_time_only = false);
 
 void one_spot_per_show_and_day(Channel& c);

@@ -8,7 +8,7 @@
 
 #include "placement/relaxation.h"
 #include "placement/solver_status.h"
-#include "placement/start_plan.h"
+#include "placement/start_plan/start_plan.h"
 
 namespace spotplan {
 namespace {
@@ -31,15 +31,14 @@ class ChannelClock {
 
 }  // namespace
 
-SearchStart search_start(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
-                         const std::vector<ShowInfo>& shows_info, double margin) {
+SearchStart search_start(const ChannelModel& cm, double margin) {
   SearchStart start;
   const lp::RelaxationOutcome relaxed = lp::solve_relaxation(cm.model);
   // No relaxation, no plan: the rows leave no room, or the solver failed.
   if (!relaxed.optimal) return start;
   start.bounded = true;
   start.bound = relaxed.objective;
-  std::vector<double> plan = start_plan(cm, tv, brief, shows_info, relaxed.values);
+  std::vector<double> plan = start_plan(cm, relaxed.values);
   if (plan.empty()) return start;
   start.built = true;
   start.plan_objective = lp::evaluate(cm.model.objective, plan);
@@ -47,13 +46,12 @@ SearchStart search_start(const ChannelModel& cm, const std::string& tv, const Br
   return start;
 }
 
-ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
-                             const std::vector<ShowInfo>& shows_info, lp::SolverOptions options, double margin,
+ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, lp::SolverOptions options, double margin,
                              const CbcCall& cbc) {
   ChannelSearch search;
   // The channel's time limit holds for its preparation and every call of CBC together.
   const ChannelClock clock(options.seconds);
-  search.start = search_start(cm, tv, brief, shows_info, margin);
+  search.start = search_start(cm, margin);
   options.start_values = search.start.values;
   options.seconds = clock.left();
   search.outcome = cbc(cm.model, options);

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "inputs/records.h"
 #include "placement/cbc_binding.h"
 #include "placement/channel_model.h"
 
@@ -31,8 +30,7 @@ struct SearchStart {
   double bound = 0.0;
 };
 
-SearchStart search_start(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
-                         const std::vector<ShowInfo>& shows_info, double margin = start_offer_margin);
+SearchStart search_start(const ChannelModel& cm, double margin = start_offer_margin);
 
 // CBC's search on a channel, from our start plan when one is offered. Our help must never
 // cost a channel its plan: when CBC fails with the start plan, it searches again without
@@ -48,8 +46,7 @@ using CbcCall = std::function<lp::SolverOutcome(const lp::LinearModel&, const lp
 
 // `options` are CBC's for the channel, without a start plan; their time limit is the
 // channel's, its preparation included. `cbc` stands in for the solver in tests.
-ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
-                             const std::vector<ShowInfo>& shows_info, lp::SolverOptions options,
+ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, lp::SolverOptions options,
                              double margin = start_offer_margin, const CbcCall& cbc = lp::solve_with_cbc);
 
 }  // namespace spotplan

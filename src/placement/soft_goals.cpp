@@ -2,6 +2,7 @@
 // over the shows; and the objective itself.
 #include <fmt/format.h>
 
+#include "placement/channel_rules.h"
 #include "placement/model_steps.h"
 #include "runlog/log.h"
 
@@ -15,7 +16,7 @@ void prime_time_deviation(Channel& c) {
   const LinearExpr all_grps = grp_sum(c);
   const LinearExpr pt_grps = grp_sum(c, true);
   cm.pt_grps_diff = lp::add_continuous(cm.model, "pt_grps_diff");
-  const double pt_share = c.brief.pt_share.value;
+  const double pt_share = c.rules().pt_share;
   LinearExpr diff;
   diff.add(cm.pt_grps_diff, 1.0);
 
@@ -52,7 +53,7 @@ void find_forbidden_days(Channel& c) {
   for (int j = 0; j < cm.day_cnt; ++j) {
     bool any_allowed = false;
     for (int i = 0; i < cm.show_cnt && !any_allowed; ++i) {
-      for (int k = 0; k < cm.spot_cnt && !any_allowed; ++k) any_allowed = cm.allowed_counts[cm.placement(i, j, k)] != 0;
+      for (int k = 0; k < cm.spot_cnt && !any_allowed; ++k) any_allowed = c.rules().allowed({i, j, k});
     }
     if (any_allowed) continue;
     cm.forbidden_days.insert(j);
@@ -88,7 +89,7 @@ void per_show_maximum(Channel& c) {
   LinearExpr maximum;
   maximum.add(cm.max_grps_per_show, 1.0);
   for (int i = 0; i < cm.show_cnt; ++i) {
-    const double grp_per_airing = c.shows[static_cast<std::size_t>(i)].cpp_coef;
+    const double grp_per_airing = c.rules().show(i).grps;
     LinearExpr total_show_grps;
     for (int j = 0; j < cm.day_cnt; ++j) {
       for (int k = 0; k < cm.spot_cnt; ++k) total_show_grps.add(cm.x(i, j, k), grp_per_airing);
@@ -103,15 +104,14 @@ void objective(Channel& c) {
   for (int i = 0; i < cm.show_cnt; ++i) {
     for (int j = 0; j < cm.day_cnt; ++j) {
       for (int k = 0; k < cm.spot_cnt; ++k) {
-        cm.buying_budget_objective.add(
-            cm.x(i, j, k), cm.show_spot_buying_prices[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]);
+        cm.buying_budget_objective.add(cm.x(i, j, k), c.rules().buying_price(i, k));
       }
     }
   }
   LinearExpr total = cm.buying_budget_objective;
-  total.add(cm.pt_grps_diff, 1000.0);
-  total.add(cm.daily_consistency_abs_diff_sum, 10.0);
-  total.add(cm.max_grps_per_show, 10.0);
+  total.add(cm.pt_grps_diff, objective_weights::prime_time_deviation);
+  total.add(cm.daily_consistency_abs_diff_sum, objective_weights::daily_difference);
+  total.add(cm.max_grps_per_show, objective_weights::show_maximum);
   lp::set_objective(cm.model, "Objective", std::move(total));
 }
 

@@ -19,7 +19,7 @@ SolveResult solve(const std::string& tv, const BriefInfo& brief, const std::vect
   options.on_progress = report_solver_progress;
   // A plan of our own to start from, when it is close to the best possible; CBC decides
   // what to make of it.
-  const ChannelSearch search = search_channel(cm, tv, brief, shows_info, options);
+  const ChannelSearch search = search_channel(cm, tv, options);
   for (const std::string& line : search.failures) log_file_only(line);
   SolveResult result;
   result.status_name = lp::checked_status_name(cm.model, search.outcome);

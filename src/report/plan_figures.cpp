@@ -1,9 +1,7 @@
 #include "report/plan_figures.h"
 
-#include <chrono>
-
 #include "placement/campaign_calendar.h"
-#include "placement/plan_limits.h"
+#include "placement/channel_rules.h"
 #include "placement/prices.h"
 #include "placement/solver_status.h"
 
@@ -23,17 +21,15 @@ std::optional<std::size_t> spot_of(const std::vector<SpotInfo>& spots, const std
 
 std::vector<WeekFigures> brief_weeks(const BriefInfo& brief, const TVInfo& tv_info, int day_cnt,
                                      std::vector<std::vector<std::size_t>>& weeks_of_day) {
-  std::vector<int> week_numbers;
-  for (int j = 0; j < day_cnt; ++j) week_numbers.push_back(iso_week_number(*brief.start_date + std::chrono::days{j}));
   weeks_of_day.assign(static_cast<std::size_t>(day_cnt), {});
   std::vector<WeekFigures> weeks;
-  for (const auto& [week, share] : brief.week_budgets_share) {
+  for (const WeekCap& cap : brief_week_caps(brief, tv_info.client_budget_eur.value)) {
     WeekFigures w;
-    w.week = week;
-    w.brief_share = share;
-    w.budget = share * tv_info.client_budget_eur.value;
-    w.cap = plan_limits::week_cap * w.budget;
-    for (int j : days_of_brief_week(week, week_numbers)) {
+    w.week = cap.week;
+    w.brief_share = cap.share;
+    w.budget = cap.budget;
+    w.cap = cap.cap;
+    for (int j : cap.days) {
       weeks_of_day[static_cast<std::size_t>(j)].push_back(weeks.size());
       ++w.days;
     }

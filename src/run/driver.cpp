@@ -3,6 +3,8 @@
 #include <date/date.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "inputs/brief_reader.h"
 #include "inputs/buying_conditions_reader.h"
 #include "inputs/config.h"
@@ -11,6 +13,7 @@
 #include "inputs/plan_reader.h"
 #include "inputs/plan_writer.h"
 #include "placement/solve.h"
+#include "placement/solver_status.h"
 #include "placement/week_coverage.h"
 #include "report/run_report.h"
 #include "run/brief_checks.h"
@@ -98,11 +101,19 @@ int report_check(const Plans& plans) {
   return warnings == 0 ? 0 : 1;
 }
 
-}  // namespace
+// Everything the run reads, each part checked as it is read.
+struct Inputs {
+  Json conf;
+  BriefInfo brief;
+  Plans plans;
+};
 
-int run_driver(RunMode mode) {
-  // 1. The configuration, read whole before any workbook is opened.
-  const Json conf = read_config(config_file);
+// The configuration, read whole and checked before any workbook is opened; the brief and
+// its checks; the buying conditions of the campaign's month; the brief as the log keeps
+// it; and every channel's show list, with plan.xlsx closed before anything is solved.
+Inputs read_inputs() {
+  Inputs in{read_config(config_file), {}, {}};
+  const Json& conf = in.conf;
   warn_unused_members(conf);
   const Json& b_conf = require_object(conf, "brief", "");
   const Json& tv_groups = require_object(conf, "tv_groups", "");
@@ -110,64 +121,69 @@ int run_driver(RunMode mode) {
   require_object(conf, "sheet_plan_mappings", "");
   refuse_names_alike(conf);
 
-  // 2-4. The brief and its checks.
-  BriefInfo brief = read_brief(b_conf);
-  check_brief(brief);
+  in.brief = read_brief(b_conf);
+  check_brief(in.brief);
 
-  // 5-6. Buying conditions of the campaign's month.
-  const date::year_month_day start{*brief.start_date};
+  const date::year_month_day start{*in.brief.start_date};
   const int year = static_cast<int>(start.year());
   const int month = static_cast<int>(static_cast<unsigned>(start.month()));
   const BuyingConditions conditions = read_buying_conditions(conf, month);
-  assign_buying_conditions(brief, tv_groups, conditions);
+  assign_buying_conditions(in.brief, tv_groups, conditions);
+  log_brief_block(in.brief, year, month);
 
-  // 7.
-  log_brief_block(brief, year, month);
+  in.plans = read_plans(conf, in.brief);
+  return in;
+}
 
-  // 8. Every show list is read, and plan.xlsx closed, before anything is solved.
-  const Plans plans = read_plans(conf, brief);
-  const auto& tv_shows_info = plans.tv_shows_info;
-  warn_of_open_output();
-  if (mode == RunMode::check) {
-    // What building the first channel's model would refuse.
-    if (!tv_shows_info.empty()) require_weeks_cover_campaign(brief);
-    return report_check(plans);
-  }
-
-  // 9-10. The output starts as an exact copy of the blank plan. An earlier run's report
-  // goes first: it describes the plan that is about to be replaced.
-  remove_stale_report(plan_report_file);
-  if (const std::string reason = copy_file_atomically(plan_file, plan_out_file); !reason.empty()) {
-    fail(fmt::format("cannot copy {} to {}: {}", plan_file, plan_out_file, reason));
-  }
-  auto out = open_or_fail(plan_out_file, workbook::Mode::keep_formulas);
-  bool non_ok_status = false;
+// Each channel solved and its labels written into the open output, in the brief's order.
+std::vector<ChannelOutcome> plan_channels(const Inputs& in, workbook::Workbook& out) {
+  const auto& tv_shows_info = in.plans.tv_shows_info;
   std::vector<ChannelOutcome> outcomes;
-
-  // 11. Solve and write, in the brief's order.
   int position = 0;
   for (const auto& [tv_name, shows_info] : tv_shows_info) {
     set_progress_channel(tv_name, ++position, static_cast<int>(tv_shows_info.size()));
     log_file_only(fmt::format("TV {} shows:", tv_name));
     log_file_only(sepline());
-    SolveResult result = solve(tv_name, brief, shows_info);
-    if (!is_success_status(result.status_name)) non_ok_status = true;
+    SolveResult result = solve(tv_name, in.brief, shows_info);
     outcomes.push_back({tv_name, result.status_name, std::nullopt});
-    const auto found = get_conf_sheet(tv_name, conf, *out);
+    const auto found = get_conf_sheet(tv_name, in.conf, out);
     if (!found) continue;
     populate_plan(*found->sheet, tv_name, *found->layout, result.label_mat);
     outcomes.back().written_labels = std::move(result.label_mat);
   }
+  return outcomes;
+}
 
-  // 12. One save, also when no channel was written.
+}  // namespace
+
+int run_driver(RunMode mode) {
+  const Inputs in = read_inputs();
+  warn_of_open_output();
+  if (mode == RunMode::check) {
+    // What building the first channel's model would refuse.
+    if (!in.plans.tv_shows_info.empty()) require_weeks_cover_campaign(in.brief);
+    return report_check(in.plans);
+  }
+
+  // The output starts as an exact copy of the blank plan. An earlier run's report goes
+  // first: it describes the plan that is about to be replaced.
+  remove_stale_report(plan_report_file);
+  if (const std::string reason = copy_file_atomically(plan_file, plan_out_file); !reason.empty()) {
+    fail(fmt::format("cannot copy {} to {}: {}", plan_file, plan_out_file, reason));
+  }
+  auto out = open_or_fail(plan_out_file, workbook::Mode::keep_formulas);
+  const std::vector<ChannelOutcome> outcomes = plan_channels(in, *out);
+
+  // One save, also when no channel was written; then the closing warning when a channel
+  // has no plan.
   if (const auto saved = workbook::save_workbook(*out, plan_out_file); !saved) fail(saved.error);
   out.reset();
-
-  // 13.
-  if (non_ok_status) log_warning(unsolved_channels_warning());
+  const bool any_failed = std::any_of(outcomes.begin(), outcomes.end(),
+                                      [](const ChannelOutcome& o) { return !is_success_status(o.status_name); });
+  if (any_failed) log_warning(unsolved_channels_warning());
 
   // What the saved plan bought: the report beside it and the results table.
-  finish_run_report(brief, run_figures(brief, tv_shows_info, outcomes),
+  finish_run_report(in.brief, run_figures(in.brief, in.plans.tv_shows_info, outcomes),
                     {plan_out_file, plan_report_file, log_file_name()});
   return 0;
 }

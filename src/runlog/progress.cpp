@@ -78,7 +78,6 @@ void draw(const std::string& text) {
 
 }  // namespace
 
-bool progress_enabled() { return state().enabled; }
 
 void set_progress_channel(const std::string& tv, int position, int count) {
   auto& s = state();

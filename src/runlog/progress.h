@@ -36,7 +36,4 @@ std::string preparing_text(const std::string& tv, int position, int count);
 // there is no plan".
 std::string diagnosing_text(const std::string& tv, int position, int count);
 
-// Whether progress is drawn at all (the error stream is a terminal); tests may force it off.
-bool progress_enabled();
-
 }  // namespace spotplan

@@ -49,10 +49,4 @@ DeflatedPart DeflatingWriter::finish() {
   return std::move(part_);
 }
 
-DeflatedPart deflate_text(std::string_view text) {
-  DeflatingWriter writer;
-  writer.write(text.data(), text.size());
-  return writer.finish();
-}
-
 }  // namespace spotplan::workbook

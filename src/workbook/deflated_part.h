@@ -39,6 +39,4 @@ class DeflatingWriter final : public pugi::xml_writer {
   bool failed_ = false;
 };
 
-DeflatedPart deflate_text(std::string_view text);
-
 }  // namespace spotplan::workbook

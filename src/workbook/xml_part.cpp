@@ -68,14 +68,6 @@ bool xsd_true(pugi::xml_attribute attribute) {
   return value == "1" || value == "true";
 }
 
-std::string node_text(pugi::xml_node node) {
-  std::string text = node.value();  // character data that parse_embed_pcdata keeps in the element
-  for (auto child = node.first_child(); child; child = child.next_sibling()) {
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
-  }
-  return text;
-}
-
 void write_xml(const pugi::xml_document& doc, pugi::xml_writer& writer) {
   doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
 }

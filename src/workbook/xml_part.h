@@ -36,8 +36,6 @@ pugi::xml_node root_element(const pugi::xml_document& doc);
 
 // xsd:boolean: "1" and "true" are true.
 bool xsd_true(pugi::xml_attribute attribute);
-// All character data directly inside an element (plain and CDATA), joined.
-std::string node_text(pugi::xml_node node);
 
 // The document as written back: no reindenting, its own declaration if it had one.
 void write_xml(const pugi::xml_document& doc, pugi::xml_writer& writer);

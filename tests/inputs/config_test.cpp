@@ -168,8 +168,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "18446744073709551615"},
         RequireCase{"StringFoundInteger", [](const Json& c) { require_string(c["brief"], "name", "brief"); },
                     R"(config.json: member "brief"."name" must be a string, found an integer)"},
-        RequireCase{"BoolFoundInteger", [](const Json& c) { require_bool(c["brief"], "flag", "brief"); },
-                    R"(config.json: member "brief"."flag" must be true or false, found an integer)"},
         RequireCase{"ArrayFoundInteger", [](const Json& c) { require_string_array(c["brief"], "rows", "brief"); },
                     R"(config.json: member "brief"."rows" must be an array of strings, found an integer)"},
         RequireCase{"ArrayElement", [](const Json& c) { require_string_array(c["brief"], "labels", "brief"); },
@@ -197,7 +195,6 @@ TEST(Require, ReturnsTheValues) {
   EXPECT_EQ(require_int(c["brief"], "rows", "brief"), 3);
   EXPECT_EQ(require_row(c["brief"], "rows", "brief"), 3);
   EXPECT_EQ(require_col(c["brief"], "rows", "brief"), 3);
-  EXPECT_TRUE(require_bool(c["layout"], "no_time", "layout"));
   EXPECT_EQ(require_string_array(Json{{"l", {"A", "B"}}}, "l", ""), (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(&require_object(c, "brief", ""), &c["brief"]);
   EXPECT_EQ(require_string(Json{{"s", "text"}}, "s", ""), "text");

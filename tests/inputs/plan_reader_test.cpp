@@ -5,7 +5,7 @@
 
 #include "inputs/plan_reader.h"
 #include "inputs/text.h"
-#include "support/plan_log_capture.h"
+#include "support/log_capture.h"
 #include "support/plan_memory_fixtures.h"
 #include "support/raw_package.h"
 #include "support/temp_dir.h"

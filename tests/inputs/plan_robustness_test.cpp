@@ -6,7 +6,7 @@
 
 #include "inputs/plan_reader.h"
 #include "inputs/plan_writer.h"
-#include "support/plan_log_capture.h"
+#include "support/log_capture.h"
 #include "support/plan_memory_fixtures.h"
 
 namespace spotplan {

@@ -3,7 +3,7 @@
 
 #include "inputs/plan_reader.h"
 #include "support/memory_workbook.h"
-#include "support/plan_log_capture.h"
+#include "support/log_capture.h"
 
 namespace spotplan {
 namespace {

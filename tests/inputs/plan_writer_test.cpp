@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "inputs/plan_writer.h"
-#include "support/plan_log_capture.h"
+#include "support/log_capture.h"
 #include "support/plan_memory_fixtures.h"
 
 namespace spotplan {

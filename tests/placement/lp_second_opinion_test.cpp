@@ -67,7 +67,7 @@ TestChannel busy_channel() {
 TEST_F(SecondOpinion, StandaloneCbcReachesTheSameStatusAndObjective) {
   const TestChannel c = busy_channel();
   const ChannelModel cm = build_channel_model(c.tv, c.brief, c.shows);
-  const auto lp_file = dir_ / "channel.lp";
+  const auto lp_file = dir() / "channel.lp";
   ASSERT_TRUE(lp::write_lp_file(cm.model, lp_file));
 
   const lp::SolverOutcome ours = lp::solve_with_cbc(cm.model, lp::SolverOptions{});
@@ -86,7 +86,7 @@ TEST_F(SecondOpinion, StandaloneCbcAlsoFindsTheInfeasibleChannelInfeasible) {
   c.brief.spots_info[0].share = 0.3;
   c.brief.spots_info[1].share = 0.3;
   const ChannelModel cm = build_channel_model(c.tv, c.brief, c.shows);
-  const auto lp_file = dir_ / "channel.lp";
+  const auto lp_file = dir() / "channel.lp";
   ASSERT_TRUE(lp::write_lp_file(cm.model, lp_file));
   EXPECT_EQ(lp::checked_status_name(cm.model, lp::solve_with_cbc(cm.model, lp::SolverOptions{})), "Infeasible");
   const StandaloneResult theirs = run_standalone_cbc(lp_file);

@@ -56,8 +56,6 @@ inline int first_row(const ChannelModel& cm, const std::string& text) {
 
 inline std::string fixing(int i, int j, int k, int value) { return fmt::format("1 x_{}_{}_{} = {}", i, j, k, value); }
 
-inline bool marked_allowed(const ChannelModel& cm, int i, int j, int k) {
-  return cm.allowed_counts[cm.placement(i, j, k)] != 0;
-}
+inline bool marked_allowed(const ChannelModel& cm, int i, int j, int k) { return cm.rules.allowed({i, j, k}); }
 
 }  // namespace spotplan::testing

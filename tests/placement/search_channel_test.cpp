@@ -5,7 +5,7 @@
 #include "placement/channel_model.h"
 #include "placement/search_start.h"
 #include "placement/solver_status.h"
-#include "placement/start_plan.h"
+#include "placement/start_plan/start_plan.h"
 #include "test_channel.h"
 
 namespace spotplan {
@@ -108,7 +108,7 @@ TEST_P(SearchChannel, RetriesWithoutTheStartPlanOnlyWhenCbcFailsWithIt) {
   const RetryCase& rc = GetParam();
   const TestChannel c = make_channel(ymd(2025, 3, 3), 7, 3, 2, 1000.0);
   const ChannelModel cm = build_channel_model(c.tv, c.brief, c.shows);
-  const std::vector<double> plan = start_plan(cm, c.tv, c.brief, c.shows);
+  const std::vector<double> plan = start_plan(cm);
   ASSERT_TRUE(lp::meets_every_row(cm.model, plan));
 
   std::vector<bool> calls_with_start;
@@ -125,7 +125,7 @@ TEST_P(SearchChannel, RetriesWithoutTheStartPlanOnlyWhenCbcFailsWithIt) {
     return rc.cbc(static_cast<int>(calls_with_start.size()) - 1, plan);
   };
   const double margin = rc.offered ? 1e9 : -1.0;
-  const ChannelSearch search = search_channel(cm, c.tv, c.brief, c.shows, lp::SolverOptions{}, margin, cbc);
+  const ChannelSearch search = search_channel(cm, c.tv, lp::SolverOptions{}, margin, cbc);
 
   EXPECT_EQ(calls_with_start, rc.calls_with_start);
   EXPECT_EQ(search.retried, rc.calls_with_start.size() == 2);

@@ -1,7 +1,7 @@
 // The start plan handed to CBC: it meets every row of the model, sets the deviation,
 // count and maximum variables to what the placements make them, and is offered only when
 // it is a plan; CBC takes it as its first plan.
-#include "placement/start_plan.h"
+#include "placement/start_plan/start_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -169,7 +169,7 @@ TEST_F(StartPlan, MeetsEveryRowWithMatchingAuxiliaries) {
     ASSERT_TRUE(relaxed.optimal);
     for (const std::vector<double>& guide : {std::vector<double>{}, relaxed.values}) {
       SCOPED_TRACE(guide.empty() ? "unguided" : "guided");
-      const std::vector<double> values = start_plan(cm, c.tv, c.brief, c.shows, guide);
+      const std::vector<double> values = start_plan(cm, guide);
       ASSERT_EQ(values.size(), cm.model.variables.size());
       EXPECT_TRUE(lp::meets_every_row(cm.model, values));
       expect_consistent_auxiliaries(c, cm, values);
@@ -197,7 +197,7 @@ TEST_F(StartPlan, OffersNothingOnAChannelWithoutAPlan) {
     SCOPED_TRACE(name);
     const TestChannel c = channel();
     const ChannelModel cm = build(c);
-    EXPECT_TRUE(start_plan(cm, c.tv, c.brief, c.shows).empty());
+    EXPECT_TRUE(start_plan(cm).empty());
   }
 }
 
@@ -229,7 +229,7 @@ TEST_F(StartPlan, CbcTakesItThroughItsPreprocessingAtEverySpotCount) {
     EXPECT_TRUE(without.call_worked) << without.failure;
     EXPECT_TRUE(without.values.empty());
 
-    options.start_values = start_plan(cm, c.tv, c.brief, c.shows);
+    options.start_values = start_plan(cm);
     ASSERT_FALSE(options.start_values.empty());
     const lp::SolverOutcome with = lp::solve_with_cbc(cm.model, options);
     EXPECT_TRUE(with.call_worked) << with.failure;
@@ -247,7 +247,7 @@ TEST_F(StartPlan, UnderTheModelsColumnNamesCbcThrowsFromFiveSpotsOn) {
     SCOPED_TRACE(spot_cnt);
     const TestChannel c = spots_channel(spot_cnt);
     const ChannelModel cm = build(c);
-    const std::vector<double> start = start_plan(cm, c.tv, c.brief, c.shows);
+    const std::vector<double> start = start_plan(cm);
     ASSERT_FALSE(start.empty());
     const lp::SolverOutcome outcome = lp::run_in_child_process(
         [&](const lp::ChildReports&) {
@@ -298,7 +298,7 @@ TEST_F(StartPlan, SamePlanOnEveryRun) {
     SCOPED_TRACE(fc.name);
     const TestChannel c = fc.channel();
     const ChannelModel cm = build(c);
-    EXPECT_EQ(start_plan(cm, c.tv, c.brief, c.shows), start_plan(cm, c.tv, c.brief, c.shows));
+    EXPECT_EQ(start_plan(cm), start_plan(cm));
   }
 }
 
@@ -314,12 +314,12 @@ TEST_F(StartPlan, CloseToTheOptimumOnSmallChannels) {
     options.ratio_gap = 0.0;
     const lp::SolverOutcome best = lp::solve_with_cbc(cm.model, options);
     ASSERT_EQ(lp::outcome_status_name(best), "Optimal");
-    const std::vector<double> start = start_plan(cm, c.tv, c.brief, c.shows);
+    const std::vector<double> start = start_plan(cm);
     ASSERT_FALSE(start.empty());
     const double objective = lp::evaluate(cm.model.objective, start);
     EXPECT_LE(objective, best.objective + 0.01 * std::fabs(best.objective) + 1e-6);
     // The relaxation's bound lies at or below the optimum.
-    const SearchStart offered = search_start(cm, c.tv, c.brief, c.shows);
+    const SearchStart offered = search_start(cm);
     ASSERT_TRUE(offered.bounded);
     EXPECT_LE(offered.bound, best.objective + 1e-6);
   }
@@ -331,20 +331,20 @@ TEST_F(StartPlan, OfferedOnlyCloseToTheBound) {
     SCOPED_TRACE(fc.name);
     const TestChannel c = fc.channel();
     const ChannelModel cm = build(c);
-    const SearchStart usual = search_start(cm, c.tv, c.brief, c.shows);
+    const SearchStart usual = search_start(cm);
     ASSERT_TRUE(usual.built);
     ASSERT_TRUE(usual.bounded);
     EXPECT_GE(usual.plan_objective, usual.bound - 1e-6);
     const bool close = usual.plan_objective - usual.bound <= start_offer_margin * std::fabs(usual.bound);
     EXPECT_EQ(!usual.values.empty(), close);
 
-    const SearchStart any = search_start(cm, c.tv, c.brief, c.shows, 1e9);
+    const SearchStart any = search_start(cm, 1e9);
     ASSERT_FALSE(any.values.empty());
-    EXPECT_EQ(any.values, start_plan(cm, c.tv, c.brief, c.shows, lp::solve_relaxation(cm.model).values));
+    EXPECT_EQ(any.values, start_plan(cm, lp::solve_relaxation(cm.model).values));
     EXPECT_NEAR(lp::evaluate(cm.model.objective, any.values), any.plan_objective, 1e-9);
 
     // A plan strictly below the bound cannot exist, so a negative margin offers nothing.
-    const SearchStart none = search_start(cm, c.tv, c.brief, c.shows, -1e-3);
+    const SearchStart none = search_start(cm, -1e-3);
     EXPECT_TRUE(none.built);
     EXPECT_TRUE(none.values.empty());
   }
@@ -353,7 +353,7 @@ TEST_F(StartPlan, OfferedOnlyCloseToTheBound) {
 TEST_F(StartPlan, NothingOfferedWithoutARelaxation) {
   TestChannel c = make_channel(monday, 3, 1, 1, 10000.0);  // the shows cannot carry the budget
   const ChannelModel cm = build(c);
-  const SearchStart start = search_start(cm, c.tv, c.brief, c.shows, 1e9);
+  const SearchStart start = search_start(cm, 1e9);
   EXPECT_FALSE(start.bounded);
   EXPECT_FALSE(start.built);
   EXPECT_TRUE(start.values.empty());

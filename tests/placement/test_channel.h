@@ -12,8 +12,7 @@
 
 #include "inputs/records.h"
 #include "placement/campaign_calendar.h"
-#include "runlog/log.h"
-#include "support/temp_dir.h"
+#include "support/log_capture.h"
 
 namespace spotplan::testing {
 
@@ -99,19 +98,12 @@ inline int count_placed(const std::vector<std::string>& row) {
 // Every test gets its own log file in its own folder.
 class LoggedTest : public ::testing::Test {
  protected:
-  void SetUp() override { set_log_file_name((dir_ / "log.txt").string()); }
-  std::string log_text() const { return read_file(dir_ / "log.txt"); }
-  std::vector<std::string> log_lines() const {
-    std::vector<std::string> lines;
-    std::string text = log_text();
-    std::size_t from = 0;
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
-      lines.push_back(text.substr(from, at - from));
-      from = at + 1;
-    }
-    return lines;
-  }
-  TempDir dir_;
+  std::string log_text() const { return log_.text(); }
+  std::vector<std::string> log_lines() const { return log_.lines(); }
+  const TempDir& dir() const { return log_.dir(); }
+
+ private:
+  LogCapture log_;
 };
 
 }  // namespace spotplan::testing

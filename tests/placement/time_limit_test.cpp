@@ -8,7 +8,7 @@
 #include "placement/cbc_binding.h"
 #include "placement/channel_model.h"
 #include "placement/solver_status.h"
-#include "placement/start_plan.h"
+#include "placement/start_plan/start_plan.h"
 #include "test_channel.h"
 
 namespace spotplan {
@@ -30,7 +30,7 @@ class TimeLimit : public LoggedTest {};
 TEST_F(TimeLimit, SearchThatOutlastsItIsEndedWithTheBestPlanKnown) {
   const bench::GeneratedChannel ch = sweep_channel("w400x4-d31");
   const ChannelModel cm = build_channel_model(ch.tv, ch.brief, ch.shows);
-  const std::vector<double> start = start_plan(cm, ch.tv, ch.brief, ch.shows);
+  const std::vector<double> start = start_plan(cm);
   ASSERT_TRUE(lp::meets_every_row(cm.model, start));
   struct Case {
     const char* what;

@@ -2,43 +2,30 @@
 
 #include <gtest/gtest.h>
 
-#include "runlog/log.h"
-#include "support/temp_dir.h"
+#include <functional>
+
+#include "support/log_capture.h"
 
 namespace spotplan {
 namespace {
 
 using namespace std::chrono;
-using spotplan::testing::read_file;
-using spotplan::testing::TempDir;
+using spotplan::testing::capture_run;
+using spotplan::testing::CapturedRun;
+using spotplan::testing::LogCapture;
 using ::testing::internal::CaptureStdout;
 using ::testing::internal::GetCapturedStdout;
 
 class DriverStepsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = log_file_name();
-    set_log_file_name((dir_ / "log.txt").string());
-  }
-  void TearDown() override { set_log_file_name(saved_); }
-
   // The console output of a call that must end the run.
-  template <class F>
-  std::string aborted_output(F&& step) {
-    CaptureStdout();
-    bool aborted = false;
-    try {
-      step();
-    } catch (const RunAborted&) {
-      aborted = true;
-    }
-    const std::string out = GetCapturedStdout();
-    EXPECT_TRUE(aborted);
-    return out;
+  std::string aborted_output(const std::function<void()>& step) {
+    const CapturedRun run = capture_run(step);
+    EXPECT_TRUE(run.aborted);
+    return run.out;
   }
 
-  TempDir dir_;
-  std::string saved_;
+  LogCapture log_;
 };
 
 BriefInfo valid_brief() {
@@ -121,7 +108,7 @@ TEST_F(DriverStepsTest, ChannelsWithoutConditionsKeepTheDefaultsAfterOneWarningE
       "Warning: TV group \"Group-B\" associated with TV \"tvb\" does not have buying conditions inside buying "
       "conditions. Skipping it.\n";
   EXPECT_EQ(GetCapturedStdout(), expected);
-  EXPECT_EQ(read_file(dir_ / "log.txt"), expected);
+  EXPECT_EQ(log_.text(), expected);
   for (const char* tv : {"tva", "tvb"}) {
     const TVInfo& info = brief.tvs_info[tv];
     EXPECT_EQ(info.cpp_buying_npt_eur.value, 0);

@@ -6,27 +6,20 @@
 #include <regex>
 #include <utility>
 
-#include "support/temp_dir.h"
+#include "support/log_capture.h"
 
 namespace spotplan {
 namespace {
 
-using spotplan::testing::read_file;
-using spotplan::testing::TempDir;
+using spotplan::testing::LogCapture;
 using ::testing::internal::CaptureStdout;
 using ::testing::internal::GetCapturedStdout;
 
 class LogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = log_file_name();
-    set_log_file_name((dir_ / "log.txt").string());
-  }
-  void TearDown() override { set_log_file_name(saved_); }
-  std::string log() const { return read_file(dir_ / "log.txt"); }
+  std::string log() const { return capture_.text(); }
 
-  TempDir dir_;
-  std::string saved_;
+  LogCapture capture_;
 };
 
 TEST(LogFileName, IsFixedFromTheLocalClockAnd27CharactersLong) {
@@ -70,7 +63,7 @@ TEST_F(LogTest, ErrorWritesBothDestinationsThenEndsTheRun) {
 }
 
 TEST_F(LogTest, AppendsToAnExistingFile) {
-  spotplan::testing::write_file(dir_ / "log.txt", "earlier run\n");
+  spotplan::testing::write_file(capture_.dir() / "log.txt", "earlier run\n");
   log_file_only("this run");
   EXPECT_EQ(log(), "earlier run\nthis run\n");
 }
@@ -94,7 +87,7 @@ TEST_F(LogTest, ErrorStreamOnlyMessageStaysOutOfTheLog) {
   ::testing::internal::CaptureStderr();
   EXPECT_THROW(fail_error_stream_only("interval problem"), RunAborted);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "interval problem\n");
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "log.txt"));
+  EXPECT_FALSE(std::filesystem::exists(capture_.dir() / "log.txt"));
 }
 
 // The message gives the reason of the call that failed: the open, or a write that the disk

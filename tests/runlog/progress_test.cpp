@@ -1,6 +1,7 @@
 #include "runlog/progress.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace spotplan {
 namespace {
@@ -15,7 +16,8 @@ TEST(ProgressText, ChannelPlaceTimeBestAndGap) {
 }
 
 TEST(Progress, NothingIsDrawnWhenTheErrorStreamIsNoTerminal) {
-  if (progress_enabled()) GTEST_SKIP() << "the error stream is a terminal";
+  // The line is drawn only when the error stream was a terminal at program start.
+  if (::isatty(STDERR_FILENO) == 1) GTEST_SKIP() << "the error stream is a terminal";
   ::testing::internal::CaptureStderr();
   set_progress_channel("tv", 1, 1);
   report_preparing();

@@ -1,8 +1,11 @@
-// Points the run log at a file of a fresh folder for one test and reads it back.
+// The one way the tests capture the run log: LogCapture points it at a file of a fresh
+// folder for as long as it lives and reads it back; capture_run also captures both console
+// streams of a piece of code and tells whether it ended the run.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,6 +59,29 @@ std::string error_message(const LogCapture& log, F&& f) {
   }
   ADD_FAILURE() << "the run was not ended";
   return "";
+}
+
+struct CapturedRun {
+  bool aborted = false;  // the code ended the run (RunAborted)
+  std::string out;       // standard output
+  std::string err;       // error stream
+  std::string log;       // the log file
+};
+
+inline CapturedRun capture_run(const std::function<void()>& code) {
+  const LogCapture log;
+  CapturedRun run;
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  try {
+    code();
+  } catch (const RunAborted&) {
+    run.aborted = true;
+  }
+  run.out = ::testing::internal::GetCapturedStdout();
+  run.err = ::testing::internal::GetCapturedStderr();
+  run.log = log.text();
+  return run;
 }
 
 }  // namespace spotplan::testing

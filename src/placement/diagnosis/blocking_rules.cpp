@@ -185,16 +185,4 @@ Diagnosis find_blocking_rules(const ChannelModel& cm, const TVInfo& tv_info, con
   return d;
 }
 
-double breach(const ChannelModel& cm, const ChannelFamilies& cf, std::size_t family,
-              const std::vector<double>& values) {
-  const std::vector<double> violations = row_violations(cm, values);
-  double total = 0.0;
-  double largest = 0.0;
-  for (std::size_t r : cf.rows[family]) {
-    total += violations[r];
-    largest = std::max(largest, violations[r]);
-  }
-  return shares_one_slack(cf.families[family]) ? largest : total;
-}
-
 }  // namespace spotplan::diagnosis

@@ -29,7 +29,9 @@ struct BlockingFamily {
   bool proven = false;        // put back while the others stayed lifted, it left no plan
   std::vector<double> plan;   // the plan found that breaks it least, the others lifted; may be empty
   bool least = false;         // that plan was shown to break it least (within a thousandth)
-  double breach_bound = 0.0;  // no plan breaks it less (see breach)
+  // No plan breaks it less: the cap's rise for the three-day cap, the sum of its rows'
+  // excess otherwise (euros, GRP, TRP or airings).
+  double breach_bound = 0.0;
   // For the budget window's sides: the client budget nearest to the brief's at which a
   // plan exists, the other families of the set lifted.
   std::optional<double> nearest_budget;
@@ -59,9 +61,5 @@ struct Diagnosis {
 
 Diagnosis find_blocking_rules(const ChannelModel& cm, const TVInfo& tv_info, const std::vector<ShowInfo>& shows,
                               const DiagnosisOptions& options = {});
-
-// How far the plan in `values` breaks the family: the cap's rise for the three-day cap,
-// the sum of every row's excess otherwise (euros, GRP, TRP or airings).
-double breach(const ChannelModel& cm, const ChannelFamilies& cf, std::size_t family, const std::vector<double>& values);
 
 }  // namespace spotplan::diagnosis

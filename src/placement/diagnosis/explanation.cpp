@@ -12,7 +12,7 @@
 #include "placement/diagnosis/diagnosis_model.h"
 #include "placement/diagnosis/figures.h"
 #include "placement/diagnosis/least_change.h"
-#include "placement/plan_limits.h"
+#include "placement/channel_rules.h"
 
 namespace spotplan::diagnosis {
 namespace {

@@ -59,7 +59,7 @@ Units channel_units(const ChannelModel& cm, const TVInfo& tv_info, const std::ve
   u.money = std::max(1.0, tv_info.client_budget_eur.value);
   double price_sum = 0.0;
   double prices = 0.0;
-  for (const auto& row : cm.show_spot_selling_prices) {
+  for (const auto& row : cm.rules.show_spot_selling_prices) {
     for (double price : row) {
       price_sum += price;
       prices += 1.0;

@@ -1,0 +1,23 @@
+// Bringing a filled plan up to the budget floor, the affinity and the GRP target, which
+// the fills, adding airings up to a selling value, do not see to.
+#pragma once
+
+#include <vector>
+
+#include "placement/start_plan/plan_totals.h"
+
+namespace spotplan::start {
+
+// Swaps airings until the budget floor, the affinity and the GRP target hold, or no swap
+// helps: cheapest GRPs in while the floor is missed (dearest out to make room), lowest
+// affinity out while the affinity is missed, dear GRPs out for cheaper ones while the GRP
+// target is missed. `cheapest` is the placements' order of cheapest GRPs first.
+void repair_floors(PlanTotals& plan, const std::vector<Placement>& cheapest);
+
+// For channels whose shows can carry little more than the budget, where the fills strand
+// the last euros and GRPs in airings that the caps leave no room for: an exchange search
+// on the shortfall alone, with seeded random kicks out of dead ends (see floors.cpp).
+// Keeps every cap; ends at a plan that meets the floors, or when its work is done.
+void reach_floors(PlanTotals& plan, const std::vector<Placement>& order);
+
+}  // namespace spotplan::start

@@ -1,0 +1,19 @@
+// A first plan for CBC, built in a fraction of a second: the preselections, then each fill
+// of fills.h brought up to the budget floor and the targets and lowered by a cheap local
+// search; from the best of them an exchange search with random kicks. The relaxation's
+// values, at hand, guide the fills that come first and tell the searches when a plan is as
+// good as it can usefully get.
+#pragma once
+
+#include <vector>
+
+#include "placement/channel_model.h"
+
+namespace spotplan {
+
+// One value per variable of the channel's model, the deviation, count and maximum
+// variables set to match the placements; empty when no plan meeting every row of the
+// model was found. `relaxed`, when not empty, holds the values of the model's relaxation.
+std::vector<double> start_plan(const ChannelModel& cm, const std::vector<double>& relaxed = {});
+
+}  // namespace spotplan
