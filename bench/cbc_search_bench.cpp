@@ -3,7 +3,7 @@
 //
 //   cbc_search_bench [--set=benchmark|sweep] [--half=tuning|held-out|all]
 //                    [--settings=default|chosen|both] [--only=CHANNEL|SHAPE-]
-//                    [--args="-rens on ..."] [--start=on|off] [--offer-within=MARGIN]
+//                    [--args="-rens on ..."] [--start=on|off] [--offer-within=MARGIN] [--second-look=off]
 //                    [--check-start] [--prepare] [--write-lp=DIR] [--seconds=LIMIT]
 //
 // --set=benchmark: the tuning and held-out channels of the search settings; --set=sweep:
@@ -12,6 +12,7 @@
 // --offer-within: how far above the relaxation's bound a start plan is still offered
 // (1e9 offers every start plan); the "start %" column shows where each start lay, and
 // "offered" whether CBC got it. A failed call of CBC prints its log line below its row.
+// --second-look=off: no short search without the start plan when CBC stops on it at once.
 // --prepare: only our own work before CBC's search, the relaxation and the start plan, with
 // the time of each and the start plan's distance above the relaxation's bound; a total at
 // the end.
@@ -20,6 +21,8 @@
 //
 // Channels run one after another; CBC runs in one thread.
 #include <fmt/format.h>
+
+#include <limits>
 
 #include <unistd.h>
 #include <algorithm>
@@ -57,7 +60,7 @@ struct Flags {
   bool custom_args = false;
   std::vector<std::string> args;
   bool start = true;
-  double offer_within = spotplan::start_offer_margin;
+  spotplan::StartUse use;
   bool check_start = false;
   bool prepare = false;
   std::string write_lp;
@@ -91,7 +94,9 @@ bool parse_flags(int argc, char** argv, Flags& flags) {
     } else if (const char* v = value("--start")) {
       flags.start = std::string(v) != "off";
     } else if (const char* v = value("--offer-within")) {
-      flags.offer_within = std::atof(v);
+      flags.use.offer_margin = std::atof(v);
+    } else if (const char* v = value("--second-look")) {
+      if (std::string(v) == "off") flags.use.second_look_above = std::numeric_limits<double>::infinity();
     } else if (const char* v = value("--seconds")) {
       flags.seconds = std::atof(v);
     } else if (const char* v = value("--write-lp")) {
@@ -141,10 +146,10 @@ Run run_settings(const ChannelModel& cm, const bench::GeneratedChannel& ch, bool
   lp::SolverOutcome outcome;
   if (ours && flags.start) {
     // The path of the program: start plan, CBC, and CBC again without it should it fail.
-    const ChannelSearch search = search_channel(cm, ch.tv, options, flags.offer_within);
+    const ChannelSearch search = search_channel(cm, ch.tv, options, flags.use);
     if (search.start.built && search.start.bounded)
       run.start_gap = search.start.plan_objective / search.start.bound - 1.0;
-    run.offered = !search.start.values.empty();
+    run.offered = search.start.offered;
     run.failures = search.failures;
     outcome = search.outcome;
   } else {

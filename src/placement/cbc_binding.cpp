@@ -250,10 +250,14 @@ SolverOutcome solve_with_cbc(const LinearModel& model, const SolverOptions& opti
 // CBC may stop on time without a plan although it was offered one, as it did after 75 s on
 // a channel of 400 shows x 31 days x 8 spots. A plan that a search ended at its deadline
 // reported but that breaks a row is dropped; a plan of CBC's own outcome that does is CBC's
-// fault, left for the status to tell.
+// fault, left for the status to tell. A start plan that CBC was not offered also stands
+// against a plan that CBC ended within its gap: CBC may stop on a plan dearer than ours.
 void keep_best_known_plan(const LinearModel& model, const SolverOptions& options, SolverOutcome& outcome) {
-  if (!outcome.call_worked || search_end(outcome) != SearchEnd::time_limit) return;
-  if (outcome.cut_off && !meets_every_row(model, outcome.values)) {
+  if (!outcome.call_worked) return;
+  const SearchEnd end = search_end(outcome);
+  const bool on_time = end == SearchEnd::time_limit;
+  if (!on_time && !(end == SearchEnd::optimal && !options.offer_start)) return;
+  if (on_time && outcome.cut_off && !meets_every_row(model, outcome.values)) {
     outcome.values.clear();
     outcome.objective = 0.0;
   }

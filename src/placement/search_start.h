@@ -22,9 +22,24 @@ namespace spotplan {
 // offered.
 constexpr double start_offer_margin = 0.20;
 
+// How the start plan is used. When CBC stops at once on an offered start that lies well
+// above the bound, CBC also searches without it for a short while: an offered plan keeps
+// CBC's own first-plan heuristics from running, and on tight channels these can find a
+// cheaper plan within seconds (on 20 shows x 4 spots CBC stopped on a start 3.2 % above
+// the bound, 2.3 % dearer than the plan CBC found alone in under 2 s). On the small
+// channels where CBC alone finds nothing in 30 s, the look is short and the start stays.
+struct StartUse {
+  double offer_margin = start_offer_margin;
+  // Relative distance above the bound from which a start that CBC did not better earns the
+  // second look; below it the start is as good as CBC's heuristics make theirs.
+  double second_look_above = 0.02;
+  double second_look_seconds = 5.0;
+};
+
 struct SearchStart {
-  std::vector<double> values;  // one per variable; empty when none is offered
+  std::vector<double> values;  // one per variable; empty when none was built
   bool built = false;          // a start plan meeting every row was found
+  bool offered = false;        // close enough to the bound to be offered to CBC
   double plan_objective = 0.0;
   bool bounded = false;  // the relaxation was solved
   double bound = 0.0;
@@ -32,12 +47,14 @@ struct SearchStart {
 
 SearchStart search_start(const ChannelModel& cm, double margin = start_offer_margin);
 
-// CBC's search on a channel, from our start plan when one is offered. Our help must never
-// cost a channel its plan: when CBC fails with the start plan, it searches again without
+// CBC's search on a channel, from our start plan when one is offered. A start plan too far
+// from the bound to be offered is still kept: CBC's plan stands only when it is cheaper.
+// Our help must never cost a channel its plan: when CBC fails with the start plan, it searches again without
 // it, and only a failure without it stands.
 struct ChannelSearch {
   SearchStart start;
-  bool retried = false;  // CBC failed with the start plan and searched again without it
+  bool retried = false;      // CBC failed with the start plan and searched again without it
+  bool second_look = false;  // CBC stopped on the start plan and searched again without it
   lp::SolverOutcome outcome;
   std::vector<std::string> failures;  // one log line per failed call, with CBC's message
 };
@@ -47,6 +64,6 @@ using CbcCall = std::function<lp::SolverOutcome(const lp::LinearModel&, const lp
 // `options` are CBC's for the channel, without a start plan; their time limit is the
 // channel's, its preparation included. `cbc` stands in for the solver in tests.
 ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, lp::SolverOptions options,
-                             double margin = start_offer_margin, const CbcCall& cbc = lp::solve_with_cbc);
+                             const StartUse& use = {}, const CbcCall& cbc = lp::solve_with_cbc);
 
 }  // namespace spotplan

@@ -2,6 +2,9 @@
 // again without it, and every failed call leaves a log line that names its cause.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "placement/channel_model.h"
 #include "placement/search_start.h"
 #include "placement/solver_status.h"
@@ -82,7 +85,7 @@ const std::vector<RetryCase>& retry_cases() {
         "Solving again without it.",
         "CBC failed on TV tva: CBC gave up the search (status 2, secondary status 0)."},
        "Undefined"},
-      {"a failure without a start plan stands",
+      {"a failure without the start plan offered stands",
        false,
        [](int, const auto&) { return failed("boom"); },
        {false},
@@ -114,18 +117,17 @@ TEST_P(SearchChannel, RetriesWithoutTheStartPlanOnlyWhenCbcFailsWithIt) {
   std::vector<bool> calls_with_start;
   const CbcCall cbc = [&](const lp::LinearModel& model, const lp::SolverOptions& options) {
     EXPECT_EQ(&model, &cm.model);
-    // Offered or not, the start plan is kept should the search be ended before CBC finds one.
-    EXPECT_EQ(options.start_values.empty(), !rc.offered);
-    if (!options.start_values.empty()) {
-      EXPECT_TRUE(lp::meets_every_row(cm.model, options.start_values));
-    }
+    // Offered or not, the start plan is kept should the search end without a cheaper one.
+    EXPECT_TRUE(lp::meets_every_row(cm.model, options.start_values));
     // The channel's time limit holds for every call together.
     EXPECT_LE(options.seconds, lp::SolverOptions{}.seconds);
     calls_with_start.push_back(options.offer_start && !options.start_values.empty());
     return rc.cbc(static_cast<int>(calls_with_start.size()) - 1, plan);
   };
-  const double margin = rc.offered ? 1e9 : -1.0;
-  const ChannelSearch search = search_channel(cm, c.tv, lp::SolverOptions{}, margin, cbc);
+  StartUse use;
+  use.offer_margin = rc.offered ? 1e9 : -1.0;
+  use.second_look_above = std::numeric_limits<double>::infinity();
+  const ChannelSearch search = search_channel(cm, c.tv, lp::SolverOptions{}, use, cbc);
 
   EXPECT_EQ(calls_with_start, rc.calls_with_start);
   EXPECT_EQ(search.retried, rc.calls_with_start.size() == 2);
@@ -135,6 +137,69 @@ TEST_P(SearchChannel, RetriesWithoutTheStartPlanOnlyWhenCbcFailsWithIt) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SearchChannel, ::testing::ValuesIn(retry_cases()),
                          [](const auto& info) { return case_name(info.param.name); });
+
+// When CBC ends on the offered start plan although it lies well above the bound, CBC
+// searches a short while without it; the cheaper of the two plans stands, and a failed
+// second look costs the channel nothing. Here the first search "ends" on any plan given,
+// and a plan dearer than the start plan comes from a row that asks for one.
+class SecondLook : public LoggedTest {};
+
+TEST_F(SecondLook, WithoutTheStartPlanKeepsTheCheaperPlan) {
+  const TestChannel c = make_channel(ymd(2025, 3, 3), 7, 3, 2, 1000.0);
+  const ChannelModel cm = build_channel_model(c.tv, c.brief, c.shows);
+  const std::vector<double> plan = start_plan(cm);
+  // The cheapest plan that costs at least 50 more than the start plan.
+  lp::LinearModel dearer_model = cm.model;
+  lp::add_constraint(dearer_model, cm.model.objective, lp::Sense::greater_equal,
+                     lp::evaluate(cm.model.objective, plan) + 50.0);
+  const std::vector<double> dearer = lp::solve_with_cbc(dearer_model, lp::SolverOptions{}).values;
+  ASSERT_TRUE(lp::meets_every_row(cm.model, dearer));
+  ASSERT_GT(lp::evaluate(cm.model.objective, dearer), lp::evaluate(cm.model.objective, plan) + 1.0);
+
+  struct Case {
+    const char* what;
+    double second_look_above;
+    std::vector<double> first;
+    std::function<lp::SolverOutcome()> alone;
+    std::vector<bool> calls_with_start;
+    std::vector<double> kept;
+  };
+  const std::vector<Case> cases = {
+      {"a cheaper plan found alone replaces the first",
+       -1.0,
+       dearer,
+       [&] { return finished(plan); },
+       {true, false},
+       plan},
+      {"a dearer plan found alone does not", -1.0, plan, [&] { return finished(dearer); }, {true, false}, plan},
+      {"a failed second look costs nothing", -1.0, plan, [] { return failed("boom"); }, {true, false}, plan},
+      {"no second look for a start close to the bound", 1e9, plan, [] { return failed("unasked"); }, {true}, plan},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<bool> calls_with_start;
+    const CbcCall cbc = [&](const lp::LinearModel&, const lp::SolverOptions& options) {
+      calls_with_start.push_back(options.offer_start);
+      if (calls_with_start.size() > 1) {
+        EXPECT_LE(options.seconds, StartUse{}.second_look_seconds);
+        return k.alone();
+      }
+      lp::SolverOutcome o = finished(k.first);
+      o.objective = lp::evaluate(cm.model.objective, k.first);
+      return o;
+    };
+    StartUse use;
+    use.offer_margin = 1e9;
+    use.second_look_above = k.second_look_above;
+    const ChannelSearch search = search_channel(cm, c.tv, lp::SolverOptions{}, use, cbc);
+    EXPECT_EQ(calls_with_start, k.calls_with_start);
+    EXPECT_EQ(search.second_look, k.calls_with_start.size() == 2);
+    EXPECT_FALSE(search.retried);
+    EXPECT_TRUE(search.failures.empty());
+    EXPECT_EQ(search.outcome.values, k.kept);
+    EXPECT_EQ(lp::checked_status_name(cm.model, search.outcome), "Optimal");
+  }
+}
 
 }  // namespace
 }  // namespace spotplan

@@ -336,17 +336,20 @@ TEST_F(StartPlan, OfferedOnlyCloseToTheBound) {
     ASSERT_TRUE(usual.bounded);
     EXPECT_GE(usual.plan_objective, usual.bound - 1e-6);
     const bool close = usual.plan_objective - usual.bound <= start_offer_margin * std::fabs(usual.bound);
-    EXPECT_EQ(!usual.values.empty(), close);
+    EXPECT_EQ(usual.offered, close);
+    // Offered or not, the plan is kept for when CBC's search ends without a cheaper one.
+    EXPECT_FALSE(usual.values.empty());
 
     const SearchStart any = search_start(cm, 1e9);
-    ASSERT_FALSE(any.values.empty());
+    ASSERT_TRUE(any.offered);
     EXPECT_EQ(any.values, start_plan(cm, lp::solve_relaxation(cm.model).values));
     EXPECT_NEAR(lp::evaluate(cm.model.objective, any.values), any.plan_objective, 1e-9);
 
     // A plan strictly below the bound cannot exist, so a negative margin offers nothing.
     const SearchStart none = search_start(cm, -1e-3);
     EXPECT_TRUE(none.built);
-    EXPECT_TRUE(none.values.empty());
+    EXPECT_FALSE(none.offered);
+    EXPECT_EQ(none.values, any.values);
   }
 }
 
@@ -356,6 +359,7 @@ TEST_F(StartPlan, NothingOfferedWithoutARelaxation) {
   const SearchStart start = search_start(cm, 1e9);
   EXPECT_FALSE(start.bounded);
   EXPECT_FALSE(start.built);
+  EXPECT_FALSE(start.offered);
   EXPECT_TRUE(start.values.empty());
 }
 

@@ -88,7 +88,8 @@ TEST_F(TimeLimit, TinyModelsSolvedInTimeAreNamedForWhatCbcShowed) {
 }
 
 // A search stopped on time keeps the best plan known: CBC's, or the start plan when CBC has
-// none or a dearer one. Only a plan reported by a search ended at its deadline is checked
+// none or a dearer one; so does a search ended within the gap that was not offered the
+// start plan. Only a plan reported by a search ended at its deadline is checked
 // here; a plan of CBC's own outcome that breaks a row stays for the status to judge.
 TEST_F(TimeLimit, SearchStoppedOnTimeKeepsTheBestPlanKnown) {
   const lp::LinearModel model = tiny_model();
@@ -103,6 +104,7 @@ TEST_F(TimeLimit, SearchStoppedOnTimeKeepsTheBestPlanKnown) {
     std::vector<double> reported;
     std::vector<double> start;
     std::vector<double> kept;
+    bool offered = true;  // the start plan was CBC's first plan
   };
   const std::vector<Case> cases = {
       {"stopped without a plan", 1, false, {}, start, start},
@@ -115,6 +117,8 @@ TEST_F(TimeLimit, SearchStoppedOnTimeKeepsTheBestPlanKnown) {
       {"cut off with a reported plan that breaks a row", -1, true, broken, start, start},
       {"cut off without any plan", -1, true, broken, {}, {}},
       {"finished without a plan", 0, false, {}, start, {}},
+      {"finished on a plan dearer than a start plan not offered", 0, false, dearer, start, start, false},
+      {"finished on a plan cheaper than a start plan not offered", 0, false, cbcs, start, cbcs, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -128,6 +132,7 @@ TEST_F(TimeLimit, SearchStoppedOnTimeKeepsTheBestPlanKnown) {
     outcome.objective = c.reported.empty() ? 0.0 : lp::evaluate(model.objective, c.reported);
     lp::SolverOptions options;
     options.start_values = c.start;
+    options.offer_start = c.offered;
     lp::keep_best_known_plan(model, options, outcome);
     EXPECT_EQ(outcome.values, c.kept);
   }
