@@ -13,23 +13,11 @@
 #include "inputs/brief_reader.h"
 #include "inputs/config.h"
 #include "runlog/log.h"
+#include "scratch_folder.h"
 
 namespace {
 
-// Never destroyed, so that the exit handler that removes it can still use it.
-const std::filesystem::path& folder() {
-  static const auto* path = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brief-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) abort();
-    return new std::filesystem::path(pattern);
-  }();
-  static const bool removed_at_exit = atexit([] {
-                                        std::error_code ignored;
-                                        std::filesystem::remove_all(folder(), ignored);
-                                      }) == 0;
-  (void)removed_at_exit;
-  return *path;
-}
+const std::filesystem::path& folder() { return spotplan::fuzzing::scratch_folder("brief-fuzz"); }
 
 void read_brief(const std::filesystem::path& config, const std::filesystem::path& brief) {
   using namespace spotplan;

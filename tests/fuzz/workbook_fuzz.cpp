@@ -6,23 +6,11 @@
 #include <cstdio>
 
 #include "fuzz_exercise.h"
+#include "scratch_folder.h"
 
 namespace {
 
-// Never destroyed, so that the exit handler that removes it can still use it.
-const std::filesystem::path& folder() {
-  static const auto* path = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "workbook-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) abort();
-    return new std::filesystem::path(pattern);
-  }();
-  static const bool removed_at_exit = atexit([] {
-                                        std::error_code ignored;
-                                        std::filesystem::remove_all(folder(), ignored);
-                                      }) == 0;
-  (void)removed_at_exit;
-  return *path;
-}
+const std::filesystem::path& folder() { return spotplan::fuzzing::scratch_folder("workbook-fuzz"); }
 
 }  // namespace
 
