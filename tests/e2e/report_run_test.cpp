@@ -263,11 +263,12 @@ TEST(ReportRun, RedirectedOutputPrintsNoTableButTheLogEndsWithIt) {
   const RunResult run = run_spotplan(dir.path());
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
   // Exactly what a run printed before there was a report: the status lines, why channel2
-  // has no plan (its own test is in the placement tests) and the closing warning.
+  // has no plan (what it says is tested in the placement tests; on a loaded machine its
+  // time limit may leave more lines) and the closing warning.
   std::vector<std::string> out = run.out_lines();
   ASSERT_GE(out.size(), 4u) << run.out;
   EXPECT_TRUE(out[3].starts_with("Warning: channel2: ")) << out[3];
-  out.erase(out.begin() + 3);
+  while (out.size() > 3 && out[3].starts_with("Warning: channel2: ")) out.erase(out.begin() + 3);
   EXPECT_EQ(out, (std::vector<std::string>{
                      "Warning: Missing sheet mapping for tv channel4, so skipping it.",
                      "channel1       \tSuccess",

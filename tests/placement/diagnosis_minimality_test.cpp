@@ -1,7 +1,8 @@
 // Diagnoses of generated channels of the benchmark's shapes with causes planted, checked
 // by solving: lifting every named family leaves a plan, lifting all but any one leaves
-// none. The time limit is generous, so that a slow machine tests the method, not its
-// speed (bench/diagnosis_bench measures that, with the default limit).
+// none. The time limit is an hour, out of the way: on a loaded machine one solve of a case
+// that takes 4 s alone took over 20 s, and a tighter limit tested the machine, not the
+// method (bench/diagnosis_bench measures the speed, with the default limit).
 #include <gtest/gtest.h>
 
 #include "common/infeasible_channels.h"
@@ -15,6 +16,19 @@ namespace {
 
 using namespace spotplan::testing;
 
+// What the diagnosis found, for a failure to show: each family with whether it was proven
+// needed and its bound, and whether a solve was cut short or failed.
+std::string told(const diagnosis::Diagnosis& d) {
+  std::string text;
+  for (const auto& b : d.families) {
+    text += diagnosis::family_name(b.family) + (b.proven ? " proven" : " unproven") + " (breach bound " +
+            std::to_string(b.breach_bound) + "); ";
+  }
+  text += std::string(d.out_of_time ? "a solve was cut short" : "no solve was cut short") +
+          (d.solver_failed ? ", the solver failed" : "") + ", " + std::to_string(d.seconds) + " s";
+  return text;
+}
+
 class GeneratedInfeasibleChannel : public LoggedTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(GeneratedInfeasibleChannel, DiagnosisIsMinimal) {
@@ -23,14 +37,14 @@ TEST_P(GeneratedInfeasibleChannel, DiagnosisIsMinimal) {
   const bench::GeneratedChannel& g = c.channel;
   const ChannelModel cm = build_channel_model(g.tv, g.brief, g.shows);
   diagnosis::DiagnosisOptions options;
-  options.seconds = 120.0;
+  options.seconds = 3600.0;
   options.measure_least_changes = false;
   const diagnosis::Diagnosis d = diagnosis::find_blocking_rules(cm, g.brief.tvs_info.at(g.tv), g.shows, options);
   ASSERT_EQ(d.outcome, diagnosis::Diagnosis::Outcome::blocked);
-  EXPECT_TRUE(d.minimal()) << "the diagnosis did not prove every family needed";
+  EXPECT_TRUE(d.minimal()) << "the diagnosis did not prove every family needed: " << told(d);
   std::vector<diagnosis::Family> named;
   for (const auto& b : d.families) named.push_back(b.family);
-  const bench::MinimalityCheck check = bench::check_minimality(cm, named, 120.0);
+  const bench::MinimalityCheck check = bench::check_minimality(cm, named, 3600.0);
   EXPECT_TRUE(check.sufficient) << "lifting the named families leaves no plan";
   ASSERT_EQ(check.each_needed.size(), named.size());
   for (std::size_t n = 0; n < named.size(); ++n) {
