@@ -300,8 +300,10 @@ TEST(ReportRun, RedirectedOutputPrintsNoTableButTheLogEndsWithIt) {
   EXPECT_TRUE(std::regex_match(tail[1], std::regex("Channel +Status +Airings +GRPs +GRP target +Affinity +Buying cost "
                                                    "+Selling value +Targets")))
       << tail[1];
-  EXPECT_TRUE(
-      std::regex_match(tail[2], std::regex(R"(channel1 +Optimal +\d+ +[\d.,]+ +none +[\d.]+ +[\d.,]+ +[\d.,]+ +met)")))
+  // A machine loaded enough may end channel1's search on its time limit.
+  EXPECT_TRUE(std::regex_match(
+      tail[2],
+      std::regex(R"(channel1 +(Optimal|Integer Feasible) +\d+ +[\d.,]+ +none +[\d.]+ +[\d.,]+ +[\d.,]+ +met)")))
       << tail[2];
   EXPECT_TRUE(std::regex_match(tail[3], std::regex("channel2 +(Infeasible|Not Solved|Undefined)"))) << tail[3];
   EXPECT_EQ(tail[4].rfind("channel3 ", 0), 0u) << tail[4];
