@@ -1,4 +1,5 @@
-// The command line: `spotplan [--check] [FOLDER]`, `spotplan --help`, `spotplan --version`.
+// The command line: `spotplan [--check] [--] [FOLDER]`, `spotplan --help`, `spotplan --version`;
+// `--` ends the options, so that a folder may begin with '-'.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
-// The command line through the binary: the campaign folder as an argument, --help,
-// --version and usage errors.
+// The command line through the binary: the campaign folder as an argument, "--" before it,
+// --help, --version and usage errors.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -42,6 +42,24 @@ TEST_F(CommandLineTest, AFolderArgumentPlansThatFolderAndLogsThere) {
   ASSERT_EQ(log_files(spring.path()).size(), 1u);
   EXPECT_NE(run.log.find("Solving TV channel3."), std::string::npos);
   expect_nothing_written_here();
+}
+
+// "--" ends the options: a folder whose name begins with '-' is planned, not taken for one.
+TEST_F(CommandLineTest, AFolderNamedLikeAnOptionFollowsTheEndOfOptions) {
+  const fs::path dashed = here_ / "-x";
+  fs::create_directory(dashed);
+  write_campaign(standard_campaign(), dashed);
+  const RunResult run = run_spotplan_in(here_.path(), {"--", "-x"}, dashed);
+  ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out_lines().back(), "channel3       \tSuccess");
+  EXPECT_TRUE(fs::exists(dashed / "plan_out.xlsx"));
+  ASSERT_EQ(log_files(dashed).size(), 1u);
+  expect_nothing_written_here();
+
+  const RunResult without = run_spotplan_in(here_.path(), {"-x"});
+  EXPECT_EQ(without.exit_status, 2);
+  EXPECT_EQ(without.err, "spotplan: unknown option \"-x\"\n\n" + usage_text());
 }
 
 TEST_F(CommandLineTest, HelpAndVersionPrintAndPlanNothing) {

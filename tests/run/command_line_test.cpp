@@ -29,6 +29,14 @@ TEST(CommandLine, ArgumentsGiveTheActionTheFolderOrTheProblem) {
       {{"--check=yes"}, Action::usage_error, "", "unknown option \"--check=yes\""},
       {{"a", "b", "c"}, Action::usage_error, "", "one campaign folder at most, found 3: \"a\" and \"b\""},
       {{""}, Action::usage_error, "", "the campaign folder is an empty name"},
+      // After "--" every argument is a folder, options and "--" included.
+      {{"--", "-x"}, Action::plan, "-x", ""},
+      {{"--check", "--", "--help"}, Action::check, "--help", ""},
+      {{"--", "--"}, Action::plan, "--", ""},
+      {{"--", "-"}, Action::plan, "-", ""},
+      {{"-x", "--"}, Action::usage_error, "", "unknown option \"-x\""},
+      {{"spring", "--", "-x"}, Action::usage_error, "", "one campaign folder at most, found 2: \"spring\" and \"-x\""},
+      {{"--", ""}, Action::usage_error, "", "the campaign folder is an empty name"},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -37,6 +45,17 @@ TEST(CommandLine, ArgumentsGiveTheActionTheFolderOrTheProblem) {
     EXPECT_EQ(line.folder, c.folder);
     EXPECT_EQ(line.error, c.error);
   }
+}
+
+TEST(CommandLine, TheUsageListsEveryOptionInOneColumn) {
+  const std::string text = usage_text();
+  EXPECT_NE(text.find("\n"
+                      "  --check    read and check every input, solve nothing, write only the log\n"
+                      "  --help     show this text\n"
+                      "  --version  show the versions of spotplan and of the CBC solver\n"
+                      "\n"),
+            std::string::npos)
+      << text;
 }
 
 TEST(CommandLine, VersionNamesTheSolverLibraryThatRuns) {
