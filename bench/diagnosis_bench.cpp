@@ -27,6 +27,7 @@
 #include "placement/channel_model.h"
 #include "placement/diagnosis/blocking_rules.h"
 #include "runlog/log.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -75,7 +76,9 @@ std::string named_families(const diagnosis::Diagnosis& d) {
 
 int main(int argc, char** argv) {
   const Flags flags = parse_flags(argc, argv);
-  set_log_file_name("/dev/null");
+  // The diagnoses' log lines go to a file of a folder that is removed at the end.
+  const spotplan::testing::TempDir log_folder;
+  set_log_file_name((log_folder / "log.txt").string());
   int failures = 0;
   double slowest = 0.0;
   int checked = 0;

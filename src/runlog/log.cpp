@@ -1,12 +1,7 @@
 #include "runlog/log.h"
 
-#include "runlog/progress.h"
-
 #include <fmt/chrono.h>
 #include <fmt/format.h>
-#include <unistd.h>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +9,10 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+
+#include "files/file_io.h"
+#include "files/regular_file.h"
+#include "runlog/progress.h"
 
 namespace spotplan {
 namespace {
@@ -45,25 +44,22 @@ void write_line(std::FILE* stream, const std::string& message) {
 
 // Appends one line with one write of an unbuffered descriptor, so that the reason of a
 // failure is that of the very call that failed ("No space left on device"), and ends the
-// run when the log file cannot be written.
+// run when the log file cannot be written. The file is opened for each line, and never
+// through a link, nor when it is not a regular file: whatever stands under its name when
+// the line is written must not lead it out of the folder or make the run wait.
 void append_to_log_file(const std::string& message) {
   const std::string line = message + '\n';
-  int error = 0;
-  const int fd = ::open(current_log_file_name().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = errno;
-  } else {
-    for (std::size_t done = 0; done < line.size() && error == 0;) {
-      const ssize_t wrote = ::write(fd, line.data() + done, line.size() - done);
-      if (wrote < 0 && errno != EINTR) error = errno;
-      if (wrote > 0) done += static_cast<std::size_t>(wrote);
-    }
+  files::InputFile log = files::open_regular_file_to_append(current_log_file_name());
+  std::string reason = log.reason();
+  if (log) {
+    const int fd = log.fd.release();
+    int error = files::write_all(fd, line.data(), line.size());
     if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+    if (error != 0) reason = std::strerror(error);
   }
-  if (error != 0) {
+  if (!reason.empty()) {
     std::cout.flush();
-    write_line(stderr,
-               fmt::format("Error: cannot write the log file {}: {}", current_log_file_name(), std::strerror(error)));
+    write_line(stderr, fmt::format("Error: cannot write the log file {}: {}", current_log_file_name(), reason));
     throw RunAborted{};
   }
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <system_error>
 
 #include "fuzz_exercise.h"
 #include "inputs/brief_reader.h"
@@ -31,8 +32,7 @@ void read_brief(const std::filesystem::path& config, const std::filesystem::path
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The messages of a million runs would fill a log file.
-  spotplan::set_log_file_name("/dev/null");
+  spotplan::set_log_file_name((folder() / "log.txt").string());
   return 0;
 }
 
@@ -51,5 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const spotplan::RunAborted&) {
     // A message ended the run, as it should.
   }
+  // The messages of a million runs would fill the disk.
+  std::error_code ignored;
+  std::filesystem::remove(folder() / "log.txt", ignored);
   return 0;
 }

@@ -1,7 +1,10 @@
 #include "runlog/log.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <utility>
@@ -90,16 +93,19 @@ TEST_F(LogTest, ErrorStreamOnlyMessageStaysOutOfTheLog) {
   EXPECT_FALSE(std::filesystem::exists(capture_.dir() / "log.txt"));
 }
 
-// The message gives the reason of the call that failed: the open, or a write that the disk
-// refuses (/dev/full answers every write as a full disk would).
-TEST(LogFile, UnwritableLogEndsTheRunWithTheReasonOfTheFailedCall) {
+// The message names the log file and gives the reason: what stands under its name, or the
+// call that failed.
+TEST(LogFile, UnwritableLogEndsTheRunWithTheReason) {
   const std::string saved = log_file_name();
+  const spotplan::testing::TempDir dir;
+  spotplan::testing::write_file(dir / "elsewhere.txt", "");
+  std::filesystem::create_symlink(dir / "elsewhere.txt", dir / "log.txt");
   const std::pair<std::string, std::string> cases[] = {
       {"/nonexistent-folder/log.txt", "No such file or directory"},
-      {"/dev/full", "No space left on device"},
+      {(dir / "log.txt").string(), "it is a symbolic link"},
+      {"/dev/null", "not a regular file"},
   };
   for (const auto& [file, reason] : cases) {
-    if (file == "/dev/full" && !std::filesystem::exists(file)) continue;  // a system without it
     set_log_file_name(file);
     ::testing::internal::CaptureStderr();
     EXPECT_THROW(log_file_only("lost"), RunAborted);
@@ -107,6 +113,31 @@ TEST(LogFile, UnwritableLogEndsTheRunWithTheReasonOfTheFailedCall) {
               "Error: cannot write the log file " + file + ": " + reason + "\n");
   }
   set_log_file_name(saved);
+  EXPECT_EQ(spotplan::testing::read_file(dir / "elsewhere.txt"), "");
+}
+
+// A write that fails (here on the file-size limit, as it would on a full disk) gives the
+// reason of that write.
+TEST(LogFileDeathTest, AFailedWriteEndsTheRunWithItsReason) {
+  const spotplan::testing::TempDir dir;
+  const std::string file = (dir / "log.txt").string();
+  // The limit leaves room for the message in the death test's capture of the error stream.
+  constexpr rlim_t size_limit = 4096;
+  spotplan::testing::write_file(file, std::string(size_limit, 'x'));
+  const auto write_beyond_the_limit = [&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{size_limit, size_limit};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    set_log_file_name(file);
+    try {
+      log_file_only("lost");
+    } catch (const RunAborted& end) {
+      std::_Exit(end.exit_status);
+    }
+    std::_Exit(0);
+  };
+  EXPECT_EXIT(write_beyond_the_limit(), ::testing::ExitedWithCode(1),
+              "^Error: cannot write the log file " + file + ": File too large\n$");
 }
 
 }  // namespace
