@@ -118,6 +118,14 @@ Json read_config(const std::string& path) {
     fail(fmt::format("{}: invalid JSON at line {}, column {}: {}", path, line, column, parse_reason(e.what())));
   }
   if (!conf.is_object()) fail(fmt::format("{}: expected one JSON object, found {}", path, json_type_phrase(conf)));
+  // The parser keeps the last of two members of one name: a channel mapped twice would lose
+  // its first sheet without a word.
+  if (const auto repeated = find_repeated_member(text)) {
+    const auto [first_line, first_column] = line_and_column(text, repeated->first_offset);
+    const auto [line, column] = line_and_column(text, repeated->second_offset);
+    fail(fmt::format("{}: member {} appears twice in its object, at line {}, column {} and at line {}, column {}", path,
+                     repeated->member, first_line, first_column, line, column));
+  }
   return conf;
 }
 

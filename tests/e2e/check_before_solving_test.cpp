@@ -3,6 +3,9 @@
 // One change to a campaign folder per case, run once to plan and once with --check.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <functional>
 
 #include "e2e_campaign.h"
@@ -244,6 +247,35 @@ TEST(CheckOnly, RefusesACampaignDayOutsideTheBriefsWeeks) {
   EXPECT_EQ(checked.out_lines().back(), error);
   EXPECT_EQ(checked.log_lines().back(), error);
   EXPECT_FALSE(fs::exists(dir / "plan_out.xlsx"));
+}
+
+// A channel mapped twice in config.json: the parser would keep the second sheet and leave
+// the first one's channel unplanned without a word. The run and the check end naming both
+// places.
+TEST(ConfigText, AChannelMappedTwiceEndsTheRunNamingBothPlaces) {
+  TempDir dir;
+  write_campaign(clean_campaign(), dir.path());
+  std::string text = read_file(dir / "config.json");
+  const std::string mapping = "\"channel1\": \"Shared\"";
+  const std::size_t first = text.find(mapping);
+  ASSERT_NE(first, std::string::npos) << text;
+  const std::string line_break = ",\n" + text.substr(text.rfind('\n', first) + 1, first - text.rfind('\n', first) - 1);
+  text.insert(first + mapping.size(), line_break + "\"channel1\": \"Channel 3\"");
+  write_file(dir / "config.json", text);
+  const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + first, '\n'));
+  const std::size_t column = first - text.rfind('\n', first);
+  const std::string error = fmt::format(
+      "Error: config.json: member \"tv_sheet_mappings\".\"channel1\" appears twice in its object, at line {}, "
+      "column {} and at line {}, column {}\n",
+      line, column, line + 1, column);
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, std::vector<std::string>{"--check"}}) {
+    SCOPED_TRACE(arguments.empty() ? "plan" : "check");
+    const RunResult run = run_spotplan_in(dir.path(), arguments);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.err, error);
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(dir / "plan_out.xlsx"));
+  }
 }
 
 }  // namespace

@@ -127,6 +127,34 @@ TEST_F(ReadConfigTest, TextWithinTheLimitsIsRead) {
   EXPECT_EQ(conf["tv_groups"].begin().key(), "g0");
 }
 
+// The parser would keep the last of two members of one name; both places are named instead.
+TEST_F(ReadConfigTest, AMemberGivenTwiceInOneObjectNamesBothPlaces) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{\"tv_sheet_mappings\": {\n  \"tvone\": \"Nova\",\n  \"tvtwo\": \"Nova\",\n  \"tvone\": \"Two\"\n}}",
+       "member \"tv_sheet_mappings\".\"tvone\" appears twice in its object, at line 2, column 3 and at line 4, "
+       "column 3"},
+      {"{\"brief\": {}, \"brief\" : {}}",
+       "member \"brief\" appears twice in its object, at line 1, column 2 and at line 1, column 15"},
+      // Names are compared as the parser reads them, escapes decoded.
+      {"{\"a\": {\"b\": {\"tv\\u006fne\": 1, \"tvone\": 2}}}",
+       "member \"a\".\"b\".\"tvone\" appears twice in its object, at line 1, column 14 and at line 1, column 31"},
+      {"{\"a\": [1, {\"x\": 1}, {\"y\": [], \"y\": 2}]}",
+       "member \"a\"[2].\"y\" appears twice in its object, at line 1, column 22 and at line 1, column 31"},
+  };
+  for (const auto& [text, message] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(error_reading(text), path() + ": " + message);
+  }
+}
+
+// One name in several objects, and texts equal to a name that are values, are no repetition.
+TEST_F(ReadConfigTest, OneNameInSeveralObjectsIsRead) {
+  write_file(path(), R"({"a": {"x": 1}, "b": {"x": "x", "y": ["x", "x"]}, "x": [{"x": 1}, {"x": 2}], "c": "a"})");
+  const Json conf = read_config(path());
+  EXPECT_EQ(conf["x"][1]["x"], 2);
+  EXPECT_EQ(conf["b"]["y"][1], "x");
+}
+
 struct RequireCase {
   const char* name;
   std::function<void(const Json&)> call;
