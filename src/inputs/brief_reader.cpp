@@ -62,6 +62,14 @@ BriefLayout read_layout(const Json& b) {
   l.spots_info_row_start = row("spots_info_row_start");
   l.spots_info_name_col = col("spots_info_name_col");
   l.spot_labels = require_string_array(b, "spot_labels", layout_name);
+  for (std::size_t i = 0; i < l.spot_labels.size(); ++i) {
+    if (const std::size_t length = cell_text_length(l.spot_labels[i]); length > max_cell_text_length) {
+      fail(fmt::format(
+          "config.json: element {} of member \"brief\".\"spot_labels\" must be a text of at most {} characters, "
+          "found one of {}",
+          i, max_cell_text_length, length));
+    }
+  }
   l.spots_info_duration_col = col("spots_info_duration_col");
   l.spots_info_share_col = col("spots_info_share_col");
   l.spots_info_start_date_col = col("spots_info_start_date_col");
@@ -98,8 +106,24 @@ struct BriefSheet {
 
   // "brief.xlsx cell E14: expected a number for cpp_selling_eur of tv channel1, found the text "12,5""
   [[noreturn]] void refuse(int row, int col, std::string_view expected, std::string_view field) const {
-    log_error(fmt::format("{}: expected {} for {}, found {}", active_sheet_cell_place(ws, row, col), expected, field,
-                          describe_value(at(row, col))));
+    refuse(row, col, expected, field, describe_value(at(row, col)));
+  }
+  [[noreturn]] void refuse(int row, int col, std::string_view expected, std::string_view field,
+                           std::string_view found) const {
+    log_error(
+        fmt::format("{}: expected {} for {}, found {}", active_sheet_cell_place(ws, row, col), expected, field, found));
+  }
+
+  // A value that the run writes into a cell of its own: a text must fit one.
+  Value fitting_a_cell(int row, int col, std::string_view field) const {
+    Value v = at(row, col);
+    if (const auto* text = std::get_if<std::string>(&v)) {
+      if (const std::size_t length = cell_text_length(*text); length > max_cell_text_length) {
+        refuse(row, col, fmt::format("a text of at most {} characters", max_cell_text_length), field,
+               fmt::format("a text of {}", length));
+      }
+    }
+    return v;
   }
 
   // A number of the model: one out of its range is refused like a cell of the wrong kind.
@@ -248,7 +272,7 @@ InsertionMap<std::string, TVInfo> read_channels(const BriefSheet& s, const Brief
   InsertionMap<std::string, TVInfo> tvs;
   for (;; ++row) {
     if (row > s.ws.last_row()) s.marker_missing(first_row, l.tv_info_name_col, l.tv_info_name_row_end);
-    const Value name = s.at(row, l.tv_info_name_col);
+    const Value name = s.fitting_a_cell(row, l.tv_info_name_col, "the name of a TV channel");
     if (is_text_equal(name, l.tv_info_name_row_end)) break;
     if (is_empty(name) || is_text_equal(name, "")) {
       log_warning(fmt::format("Empty TV name in brief at row {}", row));
@@ -326,9 +350,9 @@ BriefInfo extract_brief(const workbook::Sheet& ws, const Json& b_conf) {
   const BriefSheet s{ws};
 
   BriefInfo brief;
-  brief.advertiser = s.at(l.advertiser_name_row, l.advertiser_name_col);
-  brief.brand = s.at(l.brand_name_row, l.brand_name_col);
-  brief.campaign = s.at(l.campaign_name_row, l.campaign_name_col);
+  brief.advertiser = s.fitting_a_cell(l.advertiser_name_row, l.advertiser_name_col, "the advertiser");
+  brief.brand = s.fitting_a_cell(l.brand_name_row, l.brand_name_col, "the brand");
+  brief.campaign = s.fitting_a_cell(l.campaign_name_row, l.campaign_name_col, "the campaign");
   brief.start_date = s.optional_date(l.start_date_row, l.start_date_col, "start_date");
   brief.end_date = s.optional_date(l.end_date_row, l.end_date_col, "end_date");
   brief.budget_eur = s.at(l.budget_eur_row, l.budget_eur_col);

@@ -109,6 +109,13 @@ std::size_t character_count(std::string_view text) {
   return characters;
 }
 
+std::size_t cell_text_length(std::string_view text) {
+  std::size_t units = 0;
+  // A lead byte of four (11110xxx) starts a character of two units.
+  for (unsigned char byte : text) units += (byte & 0xC0) == 0x80 ? 0 : (byte & 0xF8) == 0xF0 ? 2 : 1;
+  return units;
+}
+
 std::string cell_name(int row, int col) {
   std::string letters;
   for (int c = col; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));

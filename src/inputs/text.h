@@ -34,6 +34,14 @@ std::optional<long long> parse_whole(std::string_view text);
 // The number of characters of a UTF-8 text, for padding it to a width on the console.
 std::size_t character_count(std::string_view text);
 
+// The most characters that a cell of a spreadsheet holds. Texts that the run writes into a
+// cell (labels into plan_out.xlsx, names into the report) are refused beyond it when read:
+// longer, they would make a workbook that applications cut or refuse to open.
+inline constexpr std::size_t max_cell_text_length = 32767;
+// The length of a UTF-8 text as spreadsheet applications count it: in UTF-16 code units, a
+// character beyond U+FFFF (an emoji) counting two.
+std::size_t cell_text_length(std::string_view text);
+
 // "E14" for row 14, column 5.
 std::string cell_name(int row, int col);
 

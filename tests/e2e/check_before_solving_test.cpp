@@ -55,6 +55,23 @@ void notes_on_top(const fs::path& path, const SheetCells& cells, const std::stri
   write_xlsx(path, {SheetSpec{"Notes", notes}, SheetSpec{sheet, cells}}, 0);
 }
 
+// Writes the workbook again with a text of its shared strings made `length` characters long:
+// libxlsxwriter, which writes the fixtures, writes no text longer than a cell holds.
+void lengthen_shared_string(const fs::path& workbook, const std::string& text, std::size_t length) {
+  RawPackage package;
+  for (const std::string& part : package_part_names(workbook)) {
+    std::string content = read_package_part(workbook, part);
+    if (part == "xl/sharedStrings.xml") {
+      const std::string element = "<t>" + text + "</t>";
+      const std::size_t at = content.find(element);
+      ASSERT_NE(at, std::string::npos) << content;
+      content.replace(at, element.size(), "<t>" + std::string(length, 'x') + "</t>");
+    }
+    package.set(part, content);
+  }
+  package.write(workbook);
+}
+
 const std::string lock_warning_end =
     " lies beside it. The plan is written all the same; close plan_out.xlsx there without saving it, or the "
     "application may save its old copy over the new plan.";
@@ -107,6 +124,19 @@ std::vector<FaultCase> fault_cases() {
        Reported::config_error,
        "config.json: members \"shared\" and \"SHARED\" of \"sheet_plan_mappings\" are the same name \"shared\" in "
        "normalised form; keep one of them"},
+      // Texts longer than a cell holds, which the run would write into cells of its own.
+      {"LabelLongerThanACell",
+       [](Campaign& c) { c.config["brief"]["spot_labels"][0] = std::string(40000, 'A'); },
+       {},
+       Reported::config_error,
+       "config.json: element 0 of member \"brief\".\"spot_labels\" must be a text of at most 32767 characters, "
+       "found one of 40000"},
+      {"AdvertiserLongerThanACell", [](Campaign& c) { c.brief.set(1, 3, "Advertiser to lengthen"); },
+       [](const Campaign&, const fs::path& dir) {
+         lengthen_shared_string(dir / "brief.xlsx", "Advertiser to lengthen", 40000);
+       },
+       Reported::error,
+       "brief.xlsx cell C1: expected a text of at most 32767 characters for the advertiser, found a text of 40000"},
       {"DayColumnDeletedBeforeACountFormula",
        [](Campaign& c) {
          // The day columns end one early: each show row's count formula now stands in the

@@ -182,6 +182,29 @@ INSTANTIATE_TEST_SUITE_P(
                  R"(brief.xlsx cell C21: expected a whole number for max_same_show_in_3_days, found an empty cell)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Texts that the run writes into cells of its own (labels into plan_out.xlsx, names into the
+// report) longer than a cell holds, counted as spreadsheet applications count them.
+INSTANTIATE_TEST_SUITE_P(
+    TextsBeyondACell, BadBriefTest,
+    ::testing::Values(
+        BadBrief{"LabelOfFortyThousandCharacters",
+                 [](SheetCells&, Json& l) { l["spot_labels"][1] = std::string(40000, 'B'); },
+                 R"(config.json: element 1 of member "brief"."spot_labels" must be a text of at most 32767 )"
+                 R"(characters, found one of 40000)"},
+        BadBrief{"ChannelNameOneCharacterTooLong",
+                 [](SheetCells& c, Json&) { set_channel(c, 1, "tv_info_name_col", std::string(32768, 'n')); },
+                 R"(brief.xlsx cell B14: expected a text of at most 32767 characters for the name of a TV channel, )"
+                 R"(found a text of 32768)"},
+        BadBrief{"AdvertiserOfEmojisCountingTwoEach",
+                 [](SheetCells& c, Json&) {
+                   std::string emojis;
+                   for (int i = 0; i < 16384; ++i) emojis += "\xF0\x9F\x8E\x89";
+                   c.set(1, 3, emojis);
+                 },
+                 R"(brief.xlsx cell C1: expected a text of at most 32767 characters for the advertiser, found a )"
+                 R"(text of 32768)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Numbers of the model beyond the sizes of any campaign, or below 0: they would overflow the
 // model's sums or price airings below nothing.
 INSTANTIATE_TEST_SUITE_P(

@@ -204,6 +204,20 @@ TEST_F(BriefTest, NumbersAtTheEndsOfTheirRangesAreRead) {
   EXPECT_EQ(brief.week_budgets_share.at(19), 0.0);
 }
 
+// Texts that fill a cell to its last character are read; only longer ones are refused.
+TEST_F(BriefTest, TextsThatFillACellAreRead) {
+  std::string brand;
+  for (int i = 0; i < 16383; ++i) brand += "\xF0\x9F\x8E\x89";  // two units each
+  cells_.set(2, 3, brand + "x");
+  layout_["spot_labels"][0] = std::string(32767, 'A');
+  const std::string name = "channel" + std::string(32767 - 7, 'x');
+  set_channel(2, "tv_info_name_col", name);
+  const BriefInfo brief = read();
+  EXPECT_EQ(brief.brand, Value{brand + "x"});
+  EXPECT_EQ(brief.spots_info.at(0).lab, std::string(32767, 'A'));
+  EXPECT_EQ(brief.tvs_info.count(name), 1u);
+}
+
 TEST_F(BriefTest, SameKeyReplacesTheRecordAndKeepsItsFirstPlace) {
   set_channel(2, "tv_info_name_col", "CHANNEL-1");
   set_channel(2, "tv_info_cpp_selling_eur_col", 99.0);
