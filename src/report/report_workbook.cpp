@@ -1,9 +1,13 @@
 #include "report/report_workbook.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
+#include "files/silenced_output.h"
 #include "inputs/text.h"
 #include "report/report_book.h"
 
@@ -96,6 +100,15 @@ std::string campaign_title(const BriefInfo& brief) {
                      text_form(brief.campaign), text_form(*brief.start_date), text_form(*brief.end_date));
 }
 
+// Why the workbook could not be written. Where a file could not be created or written, the
+// library leaves the system's reason in errno ("No space left on device"), which says more
+// than its own text ("Error creating output xlsx file. Usually a permissions error.").
+std::string close_failure(lxw_error error, int error_number) {
+  const bool system_error = error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE ||
+                            error == LXW_ERROR_ZIP_FILE_OPERATION;
+  return system_error && error_number != 0 ? std::strerror(error_number) : lxw_strerror(error);
+}
+
 struct WorkbookDeleter {
   void operator()(lxw_workbook* wb) const { lxw_workbook_free(wb); }
 };
@@ -106,6 +119,9 @@ struct WorkbookDeleter {
 void write_report_workbook(const std::filesystem::path& file, const BriefInfo& brief,
                            const std::vector<PlanFigures>& channels) {
   using namespace report_book;
+  // libxlsxwriter prints its own "[ERROR] ..." lines, naming the file it was given (a
+  // temporary one); its failures reach the planner as our warning instead.
+  const files::SilencedOutput library_messages(STDERR_FILENO);
   std::unique_ptr<lxw_workbook, WorkbookDeleter> owned(workbook_new(file.c_str()));
   if (!owned) throw ReportError("cannot start a workbook");
   Book book;
@@ -125,8 +141,9 @@ void write_report_workbook(const std::filesystem::path& file, const BriefInfo& b
   write_charts_sheet(book, channel_rows, week_rows);
 
   // workbook_close writes the file and frees the workbook, whatever it returns.
+  errno = 0;
   const lxw_error closed = workbook_close(owned.release());
-  check(closed, "cannot write " + file.string());
+  if (closed != LXW_NO_ERROR) throw ReportError(close_failure(closed, errno));
 }
 
 }  // namespace spotplan

@@ -4,10 +4,15 @@
 #include <date/date.h>
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
 #include <map>
 #include <regex>
 
 #include "e2e_campaign.h"
+#include "generated_campaign.h"
 #include "inputs/brief_reader.h"
 #include "inputs/buying_conditions_reader.h"
 #include "inputs/plan_reader.h"
@@ -15,6 +20,7 @@
 #include "placement/prices.h"
 #include "placement/solver_status.h"
 #include "run/brief_checks.h"
+#include "spawned_run.h"
 #include "support/log_capture.h"
 
 namespace spotplan::testing {
@@ -313,6 +319,48 @@ TEST(ReportRun, RedirectedOutputPrintsNoTableButTheLogEndsWithIt) {
   EXPECT_EQ(tail[7], "Plan:    " + folder + "/plan_out.xlsx");
   EXPECT_EQ(tail[8], "Report:  " + folder + "/plan_report.xlsx");
   EXPECT_TRUE(std::regex_match(tail[9], std::regex("Log:     " + folder + R"(/log_\d{4}(_\d\d){5}\.txt)"))) << tail[9];
+}
+
+// A report that cannot be written, here for the file-size limit as it would be for a full
+// disk: one warning names plan_report.xlsx and the reason, nothing of the report library
+// reaches the error stream, and no report or temporary file is left.
+TEST(ReportRun, AReportThatCannotBeWrittenIsOneWarningNamingItAndTheReason) {
+  TempDir dir;
+  generated::CampaignShape shape;
+  shape.channels = 8;
+  shape.shows = 10;
+  shape.spots = 1;
+  shape.days = 7;
+  generated::write_campaign(shape, dir.path());
+  // A run without a limit gives the sizes; eight channels of few shows make a report larger
+  // than the plan, so that a limit between the two lets the plan through but not the report.
+  const RunResult unlimited = run_spotplan(dir.path());
+  ASSERT_EQ(unlimited.exit_status, 0) << unlimited.out << unlimited.err;
+  const auto plan_size = std::filesystem::file_size(dir / "plan_out.xlsx");
+  const auto report_size = std::filesystem::file_size(dir / "plan_report.xlsx");
+  ASSERT_LT(plan_size + 1000, report_size);
+  const std::vector<std::string> inputs_and_outputs = {
+      "brief.xlsx", "buying_conditions.xlsx", "config.json", "log",
+      "plan.xlsx",  "plan_out.xlsx",          "stderr.txt",  "stdout.txt"};
+  for (const auto& log : log_files(dir.path())) std::filesystem::remove(log);
+  std::filesystem::remove(dir / "plan_out.xlsx");
+  std::filesystem::remove(dir / "plan_report.xlsx");
+
+  SpawnedRun run(dir.path(), (plan_size + report_size) / 2);
+  const RunEnd end = run.wait(std::chrono::seconds(300));
+  ASSERT_FALSE(end.timed_out);
+  EXPECT_EQ(end.exit_status, 0);
+  EXPECT_EQ(end.err, "");
+  std::vector<std::string> expected = unlimited.out_lines();
+  expected.push_back("Warning: cannot write plan_report.xlsx: File too large");
+  EXPECT_EQ(end.out, fmt::format("{}\n", fmt::join(expected, "\n")));
+  std::vector<std::string> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    entries.push_back(name.starts_with("log_") ? "log" : name);
+  }
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, inputs_and_outputs);
 }
 
 }  // namespace

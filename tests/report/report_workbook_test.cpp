@@ -214,15 +214,18 @@ TEST_F(ReportWorkbook, WithoutAnyPlanTheSheetsStayAndNoChartIsDrawn) {
   }
 }
 
-TEST_F(ReportWorkbook, AFileThatCannotBeWrittenIsAnError) {
+// The error gives the system's reason and names no file: the caller writes to a temporary
+// one and knows the name the planner knows. The library's own lines stay off the console.
+TEST_F(ReportWorkbook, AFileThatCannotBeWrittenIsAnErrorWithTheSystemsReason) {
   const std::filesystem::path missing = dir_ / "no such folder" / "plan_report.xlsx";
+  ::testing::internal::CaptureStderr();
   try {
     write_report_workbook(missing, channel_.brief, channels_);
     ADD_FAILURE() << "no error";
   } catch (const ReportError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "cannot write " + missing.string() + ": Error creating output xlsx file. Usually a permissions error.");
+    EXPECT_EQ(std::string(error.what()), "No such file or directory");
   }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace
