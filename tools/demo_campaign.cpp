@@ -464,15 +464,19 @@ DemoCampaign demo_campaign() {
   return campaign;
 }
 
+void write_demo_brief(const SheetCells& cells, const std::filesystem::path& file) {
+  PlanSheetSpec brief;
+  brief.name = "Brief";
+  brief.cells = cells;
+  brief.date_format = "yyyy-mm-dd";
+  brief.column_widths = {{2, 24}, {3, 18}, {4, 12}, {5, 12}, {6, 12}};
+  testing::write_plan_xlsx(file, {brief});
+}
+
 void write_demo(const DemoCampaign& campaign, const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "config.json") << campaign.config.dump(2) << '\n';
-  PlanSheetSpec brief;
-  brief.name = "Brief";
-  brief.cells = campaign.brief;
-  brief.date_format = "yyyy-mm-dd";
-  brief.column_widths = {{2, 24}, {3, 18}, {4, 12}, {5, 12}, {6, 12}};
-  testing::write_plan_xlsx(dir / "brief.xlsx", {brief});
+  write_demo_brief(campaign.brief, dir / "brief.xlsx");
   PlanSheetSpec buying;
   buying.name = "Buying conditions";
   buying.cells = campaign.buying;

@@ -20,5 +20,7 @@ DemoCampaign demo_campaign();
 
 // Writes config.json, brief.xlsx, buying_conditions.xlsx and plan.xlsx into dir.
 void write_demo(const DemoCampaign& campaign, const std::filesystem::path& dir);
+// Writes the cells of a brief as the example's brief.xlsx is written.
+void write_demo_brief(const testing::SheetCells& brief, const std::filesystem::path& file);
 
 }  // namespace spotplan::demo

@@ -22,7 +22,8 @@
 
 namespace spotplan::fuzzing {
 
-// The parts of a split input, in their order.
+// The parts of a split input, in their order (a third sheet last, so that inputs of two
+// sheets read as they always did).
 inline constexpr const char* fuzz_part_names[] = {"[Content_Types].xml",
                                                   "_rels/.rels",
                                                   "xl/workbook.xml",
@@ -32,7 +33,8 @@ inline constexpr const char* fuzz_part_names[] = {"[Content_Types].xml",
                                                   "xl/theme/theme1.xml",
                                                   "xl/worksheets/sheet1.xml",
                                                   "xl/worksheets/sheet2.xml",
-                                                  "xl/calcChain.xml"};
+                                                  "xl/calcChain.xml",
+                                                  "xl/worksheets/sheet3.xml"};
 inline constexpr std::string_view fuzz_part_separator = "\n====\n";
 
 inline void write_fuzz_input(std::string_view input, const std::filesystem::path& path) {
@@ -109,8 +111,9 @@ struct Written {
 };
 
 // Writes the texts into the active sheet and the one after it: A1:C3 and cells far off,
-// to the last row and column of the grid; the last text of each cell is what must read
-// back. Sheets without cells take none.
+// to the last row and column of the grid; then over the first two formula cells of each
+// of the two, the second made empty. The last text of each cell is what must read back. Sheets
+// without cells take none.
 inline std::vector<Written> write_texts(workbook::Workbook& book, std::string_view input) {
   const auto texts = texts_to_write(input);
   std::size_t active = 0;
@@ -130,6 +133,19 @@ inline std::vector<Written> write_texts(workbook::Workbook& book, std::string_vi
   for (const auto& [row, col] : far) {
     write(active, row, col, texts[n++ % texts.size()]);
     write(other, row, col, texts[n++ % texts.size()]);
+  }
+  // The first formula cell of a shared formula's range is its master: overwritten, the other
+  // cells of the group get formulas of their own, moved to where they stand. A third sheet
+  // stays unwritten, so that its formulas that read these two lose their stored results.
+  for (const std::size_t index : {active, other}) {
+    workbook::Sheet& sheet = book.sheet_at(index);
+    const int last = std::min(sheet.last_row(), 200);
+    int formulas = 0;
+    for (int row = 1; row <= last && formulas < 2; ++row) {
+      for (int col = 1; col <= 40 && formulas < 2; ++col) {
+        if (sheet.has_formula(row, col)) write(index, row, col, formulas++ == 0 ? texts[n++ % texts.size()] : "");
+      }
+    }
   }
   return written;
 }
