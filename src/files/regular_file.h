@@ -16,7 +16,7 @@ namespace spotplan::files {
 enum class OpenFailure { none, system_error, folder, not_regular, symbolic_link };
 
 struct InputFile {
-  UniqueFd fd;  // open for reading when failure is none
+  UniqueFd fd;  // open (for reading, or for appending) when failure is none
   OpenFailure failure = OpenFailure::none;
   int error_number = 0;      // errno of the call that failed, for system_error
   std::uint64_t size = 0;    // as the file system gives it
