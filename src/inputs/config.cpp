@@ -103,6 +103,12 @@ Json read_config(const std::string& path) {
   // A file that grew after it was opened, or one whose size the file system does not tell.
   if (read.bytes.size() > max_config_bytes) too_large(fmt::format("more than {}", max_config_bytes));
   const std::string& text = read.bytes;
+  // The parser takes a NUL byte for the end of the text and reads no further: a file that a
+  // crash left padded with NULs, or with anything after one, would pass on what stands before.
+  if (const auto nul = text.find('\0'); nul != std::string::npos) {
+    const auto [line, column] = line_and_column(text, nul);
+    fail(fmt::format("{}: invalid JSON at line {}, column {}: a NUL byte", path, line, column));
+  }
   if (const auto breach = find_json_limit_breach(text)) {
     const auto [line, column] = line_and_column(text, breach->offset);
     fail(fmt::format("{}: {} at line {}, column {}", path, breach->problem, line, column));

@@ -110,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 "number out of range at line 2, column 23"},
                       LimitCase{"NegativeNumberBeyondADouble", [] { return "{\"a\": [1, -2.5e309]}"; },
                                 "number out of range at line 1, column 11"},
+                      // The parser would stop at the NUL byte and take the object before it.
+                      LimitCase{"NulByteAfterTheObject", [] { return std::string("{\"a\": 1}\n\0{\"b\": \\w", 18); },
+                                "invalid JSON at line 2, column 1: a NUL byte"},
                       LimitCase{"IntegerOfFourHundredDigits", [] { return "{\"a\": 1" + std::string(400, '0') + "}"; },
                                 "number out of range at line 1, column 7"}),
     [](const auto& info) { return std::string(info.param.name); });
