@@ -12,7 +12,11 @@ namespace {
 
 // Whitespace-only text must survive (a shared string that is one blank); pugixml drops it
 // by default. Entities are never expanded beyond XML's own five: pugixml has no DTD support.
-constexpr unsigned read_options = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
+// The declaration is parsed in both uses: skipped, a malformed one ends at its "?>", parsed,
+// at a "/>" inside it, and what follows would be other elements to the reader than to the
+// writer (a workbook read with its sheets, saved with none).
+constexpr unsigned read_options =
+    pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata | pugi::parse_declaration;
 constexpr unsigned edit_options = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_embed_pcdata |
                                   pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
 

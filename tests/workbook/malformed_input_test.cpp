@@ -134,6 +134,18 @@ std::vector<BadCase> bad_cases() {
        },
        "missing part xl/worksheets/nope.xml"},
       {"no_sheets", [](const auto& p) { write_package(RawWorkbook{}.package(), p); }, "the workbook has no sheets"},
+      // A declaration that a "/>" closes early: the elements after it come first, as they
+      // would in the saved workbook, so the sheets of the <workbook> further on do not count.
+      {"declaration_closed_early",
+       [](const auto& p) {
+         RawPackage package = valid();
+         const auto& parts = package.parts();
+         const auto workbook =
+             std::find_if(parts.begin(), parts.end(), [](const auto& part) { return part.first == "xl/workbook.xml"; });
+         package.set("xl/workbook.xml", "<?xml version=\"1.0\" note=\"x\"/><note/>\"?>" + workbook->second);
+         write_package(package, p);
+       },
+       "the workbook has no sheets"},
       {"encrypted", [](const auto& p) { write_file(p, encrypted_workbook()); },
        "the workbook is encrypted (it was saved with a password to open it): save it again without a password"},
       {"old_xls", [](const auto& p) { write_file(p, old_xls_workbook()); },
