@@ -38,12 +38,12 @@
 #include <vector>
 
 #include "common/channel_generator.h"
-#include "placement/cbc_binding.h"
+#include "lp/cbc_binding.h"
 #include "placement/channel_model.h"
-#include "placement/lp_writer.h"
-#include "placement/relaxation.h"
+#include "lp/lp_writer.h"
+#include "lp/relaxation.h"
 #include "placement/search_start.h"
-#include "placement/solver_status.h"
+#include "lp/solver_status.h"
 #include "placement/start_plan/start_plan.h"
 #include "runlog/log.h"
 

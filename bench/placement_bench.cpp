@@ -11,9 +11,9 @@
 
 #include "inputs/records.h"
 #include "placement/campaign_calendar.h"
-#include "placement/cbc_binding.h"
+#include "lp/cbc_binding.h"
 #include "placement/channel_model.h"
-#include "placement/solver_status.h"
+#include "lp/solver_status.h"
 #include "runlog/log.h"
 
 namespace {

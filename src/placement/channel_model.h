@@ -9,7 +9,7 @@
 
 #include "inputs/records.h"
 #include "placement/channel_rules.h"
-#include "placement/linear_model.h"
+#include "lp/linear_model.h"
 #include "placement/row_rules.h"
 
 namespace spotplan {

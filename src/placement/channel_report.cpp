@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "inputs/text.h"
-#include "placement/solver_status.h"
+#include "lp/solver_status.h"
 
 namespace spotplan {
 namespace {

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "placement/relaxation.h"
-#include "placement/solver_status.h"
+#include "lp/relaxation.h"
+#include "lp/solver_status.h"
 #include "placement/start_plan/start_plan.h"
 
 namespace spotplan {

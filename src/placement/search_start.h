@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "placement/cbc_binding.h"
+#include "lp/cbc_binding.h"
 #include "placement/channel_model.h"
 
 namespace spotplan {

@@ -1,11 +1,11 @@
 #include "placement/solve.h"
 
-#include "placement/cbc_binding.h"
+#include "lp/cbc_binding.h"
 #include "placement/channel_model.h"
 #include "placement/channel_report.h"
 #include "placement/diagnosis/report.h"
 #include "placement/search_start.h"
-#include "placement/solver_status.h"
+#include "lp/solver_status.h"
 #include "runlog/log.h"
 #include "runlog/progress.h"
 

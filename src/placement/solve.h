@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "inputs/records.h"
-#include "placement/solver_status.h"
+#include "lp/solver_status.h"
 
 namespace spotplan {
 

@@ -3,7 +3,7 @@
 #include "placement/campaign_calendar.h"
 #include "placement/channel_rules.h"
 #include "placement/prices.h"
-#include "placement/solver_status.h"
+#include "lp/solver_status.h"
 
 namespace spotplan {
 namespace {

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "files/atomic_replace.h"
-#include "placement/solver_status.h"
+#include "lp/solver_status.h"
 #include "report/report_workbook.h"
 #include "report/results_table.h"
 #include "runlog/log.h"

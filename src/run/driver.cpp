@@ -13,7 +13,7 @@
 #include "inputs/plan_reader.h"
 #include "inputs/plan_writer.h"
 #include "placement/solve.h"
-#include "placement/solver_status.h"
+#include "lp/solver_status.h"
 #include "placement/week_coverage.h"
 #include "report/run_report.h"
 #include "run/brief_checks.h"

@@ -13,7 +13,7 @@
 #include "inputs/plan_reader.h"
 #include "placement/campaign_calendar.h"
 #include "placement/prices.h"
-#include "placement/solver_status.h"
+#include "lp/solver_status.h"
 #include "run/brief_checks.h"
 #include "support/log_capture.h"
 

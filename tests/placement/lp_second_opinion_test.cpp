@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <regex>
 
-#include "placement/cbc_binding.h"
+#include "lp/cbc_binding.h"
 #include "placement/channel_model.h"
-#include "placement/lp_writer.h"
-#include "placement/solver_status.h"
+#include "lp/lp_writer.h"
+#include "lp/solver_status.h"
 #include "test_channel.h"
 
 namespace spotplan {

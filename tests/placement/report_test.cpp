@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "placement/solve.h"
-#include "placement/solver_status.h"
+#include "lp/solver_status.h"
 #include "test_channel.h"
 
 namespace spotplan {

@@ -7,7 +7,7 @@
 
 #include "placement/channel_model.h"
 #include "placement/search_start.h"
-#include "placement/solver_status.h"
+#include "lp/solver_status.h"
 #include "placement/start_plan/start_plan.h"
 #include "test_channel.h"
 

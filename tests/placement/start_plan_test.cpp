@@ -12,14 +12,14 @@
 #include <CbcSolver.hpp>
 #include <CoinError.hpp>
 
-#include "placement/cbc_binding.h"
-#include "placement/cbc_silence.h"
+#include "lp/cbc_binding.h"
+#include "lp/console_silencer.h"
 #include "placement/channel_model.h"
-#include "placement/clp_model.h"
-#include "placement/relaxation.h"
+#include "lp/clp_model.h"
+#include "lp/relaxation.h"
 #include "placement/search_start.h"
-#include "placement/solver_process.h"
-#include "placement/solver_status.h"
+#include "lp/solver_process.h"
+#include "lp/solver_status.h"
 #include "test_channel.h"
 
 namespace spotplan {

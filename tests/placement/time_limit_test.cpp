@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "common/channel_generator.h"
-#include "placement/cbc_binding.h"
+#include "lp/cbc_binding.h"
 #include "placement/channel_model.h"
-#include "placement/solver_status.h"
+#include "lp/solver_status.h"
 #include "placement/start_plan/start_plan.h"
 #include "test_channel.h"
 

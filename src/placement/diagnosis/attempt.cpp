@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "placement/cbc_binding.h"
-#include "placement/relaxation.h"
-#include "placement/solver_status.h"
+#include "lp/cbc_binding.h"
+#include "lp/relaxation.h"
+#include "lp/solver_status.h"
 
 namespace spotplan::diagnosis {
 

@@ -1,4 +1,4 @@
-#include "placement/cbc_silence.h"
+#include "lp/console_silencer.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "placement/lp_writer.h"
+#include "lp/lp_writer.h"
 
 #include <fmt/format.h>
 

@@ -1,11 +1,11 @@
-#include "placement/solver_version.h"
+#include "lp/solver_version.h"
 
 #include <Cbc_C_Interface.h>
 
-namespace spotplan {
+namespace spotplan::lp {
 
 // Asked of the loaded library rather than taken from its headers: the shared library
 // may be newer than the one the program was built against.
 std::string cbc_version() { return Cbc_getVersion(); }
 
-}  // namespace spotplan
+}  // namespace spotplan::lp

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "placement/linear_model.h"
+#include "lp/linear_model.h"
 
 namespace spotplan::lp {
 

@@ -1,4 +1,4 @@
-#include "placement/solver_status.h"
+#include "lp/solver_status.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The relaxation drops integrality only: its bound lies at or below every whole plan, and
 // it reports no bound when the rows leave no room even for fractions.
-#include "placement/relaxation.h"
+#include "lp/relaxation.h"
 
 #include <gtest/gtest.h>
 

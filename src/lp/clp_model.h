@@ -5,7 +5,7 @@
 #include <CoinMessageHandler.hpp>
 #include <OsiClpSolverInterface.hpp>
 
-#include "placement/linear_model.h"
+#include "lp/linear_model.h"
 
 namespace spotplan::lp {
 

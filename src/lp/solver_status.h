@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "placement/cbc_binding.h"
-#include "placement/linear_model.h"
+#include "lp/cbc_binding.h"
+#include "lp/linear_model.h"
 
 namespace spotplan {
 

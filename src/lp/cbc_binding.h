@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "placement/linear_model.h"
+#include "lp/linear_model.h"
 
 namespace spotplan::lp {
 

@@ -1,8 +1,8 @@
-#include "placement/linear_model.h"
+#include "lp/linear_model.h"
 
 #include <gtest/gtest.h>
 
-#include "placement/lp_writer.h"
+#include "lp/lp_writer.h"
 
 namespace spotplan::lp {
 namespace {

@@ -1,4 +1,4 @@
-#include "placement/linear_model.h"
+#include "lp/linear_model.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "placement/cbc_binding.h"
+#include "lp/cbc_binding.h"
 
 #include <fmt/format.h>
 #include <CbcEventHandler.hpp>
@@ -14,10 +14,10 @@
 #include <optional>
 #include <string>
 
-#include "placement/cbc_silence.h"
-#include "placement/clp_model.h"
-#include "placement/solver_process.h"
-#include "placement/solver_status.h"
+#include "lp/console_silencer.h"
+#include "lp/clp_model.h"
+#include "lp/solver_process.h"
+#include "lp/solver_status.h"
 
 namespace spotplan::lp {
 namespace {

@@ -1,4 +1,4 @@
-#include "placement/relaxation.h"
+#include "lp/relaxation.h"
 
 #include <ClpSimplex.hpp>
 #include <ClpSolve.hpp>
@@ -6,8 +6,8 @@
 
 #include <exception>
 
-#include "placement/cbc_silence.h"
-#include "placement/clp_model.h"
+#include "lp/console_silencer.h"
+#include "lp/clp_model.h"
 
 namespace spotplan::lp {
 namespace {

@@ -1,7 +1,7 @@
 // A solver call in a child process: its outcome and its progress reports come back whole,
 // a call that throws or dies gives a failed call that says why, and a call that overruns
 // its time is ended with the last better plan that it reported, leaving nothing behind.
-#include "placement/solver_process.h"
+#include "lp/solver_process.h"
 
 #include <gtest/gtest.h>
 #include <sys/prctl.h>

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "placement/linear_model.h"
+#include "lp/linear_model.h"
 
 namespace spotplan::lp {
 

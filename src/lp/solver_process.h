@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "placement/cbc_binding.h"
+#include "lp/cbc_binding.h"
 
 namespace spotplan::lp {
 

@@ -1,4 +1,4 @@
-#include "placement/clp_model.h"
+#include "lp/clp_model.h"
 
 #include <cmath>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "placement/solver_process.h"
+#include "lp/solver_process.h"
 
 #include <fcntl.h>
 #include <fmt/format.h>
