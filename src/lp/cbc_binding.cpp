@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "lp/console_silencer.h"
 #include "lp/clp_model.h"
+#include "lp/console_silencer.h"
 #include "lp/solver_process.h"
 #include "lp/solver_status.h"
 

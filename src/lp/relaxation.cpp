@@ -6,8 +6,8 @@
 
 #include <exception>
 
-#include "lp/console_silencer.h"
 #include "lp/clp_model.h"
+#include "lp/console_silencer.h"
 
 namespace spotplan::lp {
 namespace {

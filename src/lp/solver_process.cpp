@@ -17,19 +17,16 @@
 #include <exception>
 #include <optional>
 #include <string>
-#include <type_traits>
+#include <variant>
 #include <vector>
+
+#include "lp/solver_wire.h"
 
 namespace spotplan::lp {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The child sends any number of progress reports, then the outcome, through one pipe; the
-// copies that compute better plans send them through another, one copy at a time.
-constexpr char progress_tag = 'p';
-constexpr char outcome_tag = 'o';
-constexpr char plan_tag = 'b';
 // The child reports progress at most this often; the console redraws less often still.
 constexpr auto progress_interval = std::chrono::milliseconds(100);
 // Sending a better plan costs a copy of the child and CBC's post-processing of the plan in
@@ -39,8 +36,6 @@ constexpr auto progress_interval = std::chrono::milliseconds(100);
 // the search's time.
 constexpr auto least_plan_interval = std::chrono::milliseconds(500);
 constexpr int plan_interval_factor = 19;
-// More values than any channel has variables: a count beyond it means a broken message.
-constexpr std::uint64_t most_values = std::uint64_t{1} << 28;
 
 bool write_all(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -53,117 +48,13 @@ bool write_all(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-// A message built in memory and written at once.
-class Message {
- public:
-  template <class T>
-  Message& put(const T& value) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
-    return *this;
-  }
-  Message& put(const std::string& text) {
-    put(static_cast<std::uint64_t>(text.size()));
-    bytes_.append(text);
-    return *this;
-  }
-  Message& put(const std::vector<double>& values) {
-    put(static_cast<std::uint64_t>(values.size()));
-    bytes_.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(double));
-    return *this;
-  }
-  bool send(int fd) const { return write_all(fd, bytes_.data(), bytes_.size()); }
-
- private:
-  std::string bytes_;
-};
-
-// Reads a message from the bytes received so far. Every get fails once the bytes run out
-// (the rest of the message is still on its way) or on a count that no message holds.
-class Reader {
- public:
-  explicit Reader(const std::string& bytes) : bytes_(bytes) {}
-  template <class T>
-  bool get(T& value) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    if (bytes_.size() - at_ < sizeof value) return false;
-    std::memcpy(&value, bytes_.data() + at_, sizeof value);
-    at_ += sizeof value;
-    return true;
-  }
-  bool get(std::string& text) {
-    std::uint64_t size = 0;
-    if (!get(size) || size > most_values || bytes_.size() - at_ < size) return false;
-    text.assign(bytes_.data() + at_, static_cast<std::size_t>(size));
-    at_ += static_cast<std::size_t>(size);
-    return true;
-  }
-  bool get(std::vector<double>& values) {
-    std::uint64_t count = 0;
-    if (!get(count) || count > most_values || (bytes_.size() - at_) / sizeof(double) < count) return false;
-    values.resize(static_cast<std::size_t>(count));
-    // An empty vector's data may be null, which memcpy must not be given.
-    if (count > 0) std::memcpy(values.data(), bytes_.data() + at_, values.size() * sizeof(double));
-    at_ += values.size() * sizeof(double);
-    return true;
-  }
-  std::size_t used() const { return at_; }
-
- private:
-  const std::string& bytes_;
-  std::size_t at_ = 0;
-};
-
-Message progress_message(double seconds, std::optional<double> best, std::optional<double> gap) {
-  Message m;
-  m.put(progress_tag).put(seconds).put(best.has_value()).put(best.value_or(0.0));
-  m.put(gap.has_value()).put(gap.value_or(0.0));
-  return m;
+// A message written at once: the child sends any number of progress messages, then the
+// outcome, through one pipe; the copies that compute better plans send them through another,
+// one copy at a time.
+bool send(int fd, const wire::Message& message) {
+  const std::string bytes = wire::encode(message);
+  return write_all(fd, bytes.data(), bytes.size());
 }
-
-struct Progress {
-  double seconds = 0.0;
-  std::optional<double> best;
-  std::optional<double> gap;
-};
-
-bool read_progress(Reader& in, Progress& p) {
-  double best = 0.0, gap = 0.0;
-  bool has_best = false, has_gap = false;
-  if (!in.get(p.seconds) || !in.get(has_best) || !in.get(best) || !in.get(has_gap) || !in.get(gap)) return false;
-  p.best = has_best ? std::optional(best) : std::nullopt;
-  p.gap = has_gap ? std::optional(gap) : std::nullopt;
-  return true;
-}
-
-Message outcome_message(const SolverOutcome& o) {
-  Message m;
-  m.put(outcome_tag).put(o.call_worked).put(o.failure).put(o.cbc_status).put(o.cbc_secondary);
-  m.put(o.proven_infeasible).put(o.continuous_unbounded).put(o.out_of_time).put(o.cut_off).put(o.values);
-  m.put(o.objective).put(o.best_bound).put(o.handover_seconds).put(o.solve_seconds);
-  return m;
-}
-
-bool read_outcome(Reader& in, SolverOutcome& o) {
-  return in.get(o.call_worked) && in.get(o.failure) && in.get(o.cbc_status) && in.get(o.cbc_secondary) &&
-         in.get(o.proven_infeasible) && in.get(o.continuous_unbounded) && in.get(o.out_of_time) && in.get(o.cut_off) &&
-         in.get(o.values) && in.get(o.objective) && in.get(o.best_bound) && in.get(o.handover_seconds) &&
-         in.get(o.solve_seconds);
-}
-
-struct Plan {
-  double objective = 0.0;
-  double bound = 0.0;
-  std::vector<double> values;
-};
-
-Message plan_message(const Plan& plan) {
-  Message m;
-  m.put(plan_tag).put(plan.objective).put(plan.bound).put(plan.values);
-  return m;
-}
-
-bool read_plan(Reader& in, Plan& plan) { return in.get(plan.objective) && in.get(plan.bound) && in.get(plan.values); }
 
 // The process dies with the one that started it, and takes the default action on the
 // signals that end a run: the handlers of the run (erasing the progress line, removing
@@ -201,13 +92,13 @@ class PlanSender {
     if (copy == 0) {
       ::close(progress_fd_);
       die_with(child);
-      Plan plan{objective, bound, {}};
+      wire::PlanMessage plan{objective, bound, {}};
       try {
         plan.values = values();
       } catch (...) {
         ::_exit(1);
       }
-      ::_exit(!plan.values.empty() && plan_message(plan).send(plan_fd_) ? 0 : 1);
+      ::_exit(!plan.values.empty() && send(plan_fd_, plan) ? 0 : 1);
     }
     copy_ = copy;
     copy_started_ = Clock::now();
@@ -253,7 +144,7 @@ class PlanSender {
       const Clock::time_point now = Clock::now();
       if (last_report != Clock::time_point{} && now - last_report < progress_interval) return;
       last_report = now;
-      progress_message(seconds, best, gap).send(progress_fd);
+      send(progress_fd, wire::ProgressMessage{seconds, best, gap});
     };
     reports.better_plan = [&](double objective, double bound, const PlanValues& values) {
       return sender.offer(objective, bound, values);
@@ -269,7 +160,7 @@ class PlanSender {
     }
   }
   // No exit handlers, no stream flushes: what this process holds belongs to the parent.
-  ::_exit(outcome_message(outcome).send(progress_fd) ? 0 : 1);
+  ::_exit(send(progress_fd, outcome) ? 0 : 1);
 }
 
 std::string how_it_ended(int status) {
@@ -316,38 +207,31 @@ struct Inbox {
 // What the parent has heard from the child.
 struct Heard {
   std::optional<SolverOutcome> outcome;
-  std::optional<Plan> plan;  // the last better plan
-  bool broken = false;       // a message that no child sends
+  std::optional<wire::PlanMessage> plan;  // the last better plan
+  bool broken = false;                    // a message that no child sends
 };
 
 // Takes every whole message out of the inbox.
 void take_messages(Inbox& inbox, Heard& heard, const ProgressReport& on_progress) {
   while (!heard.outcome && !heard.broken && !inbox.bytes.empty()) {
-    Reader in(inbox.bytes);
-    char tag = 0;
-    in.get(tag);
-    bool whole = false;
-    if (tag == progress_tag) {
-      Progress p;
-      whole = read_progress(in, p);
-      if (whole && on_progress) on_progress(p.seconds, p.best, p.gap);
-    } else if (tag == outcome_tag) {
-      SolverOutcome o;
-      whole = read_outcome(in, o);
-      if (whole) heard.outcome = std::move(o);
-    } else if (tag == plan_tag) {
-      Plan plan;
-      whole = read_plan(in, plan);
-      if (whole) heard.plan = std::move(plan);
-    } else {
+    wire::Decoded got = wire::decode(inbox.bytes);
+    if (got.result == wire::Decoded::Result::incomplete) return;
+    if (got.result == wire::Decoded::Result::broken) {
       heard.broken = true;
+      return;
     }
-    if (!whole) return;
-    inbox.bytes.erase(0, in.used());
+    inbox.bytes.erase(0, got.used);
+    if (auto* progress = std::get_if<wire::ProgressMessage>(&got.message)) {
+      if (on_progress) on_progress(progress->seconds, progress->best_objective, progress->gap);
+    } else if (auto* outcome = std::get_if<SolverOutcome>(&got.message)) {
+      heard.outcome = std::move(*outcome);
+    } else {
+      heard.plan = std::move(std::get<wire::PlanMessage>(got.message));
+    }
   }
 }
 
-SolverOutcome cut_off_outcome(std::optional<Plan> plan) {
+SolverOutcome cut_off_outcome(std::optional<wire::PlanMessage> plan) {
   SolverOutcome o;
   o.call_worked = true;
   o.out_of_time = true;

@@ -48,20 +48,8 @@ TEST(SolverProcess, OutcomeComesBackWhole) {
   sent.best_bound = 120.5;
   sent.handover_seconds = 0.25;
   sent.solve_seconds = 3.5;
-  const SolverOutcome got = run_in_child_process([&](const ChildReports&) { return sent; }, nullptr);
-  EXPECT_EQ(got.call_worked, sent.call_worked);
-  EXPECT_EQ(got.failure, sent.failure);
-  EXPECT_EQ(got.cbc_status, sent.cbc_status);
-  EXPECT_EQ(got.cbc_secondary, sent.cbc_secondary);
-  EXPECT_EQ(got.proven_infeasible, sent.proven_infeasible);
-  EXPECT_EQ(got.continuous_unbounded, sent.continuous_unbounded);
-  EXPECT_EQ(got.out_of_time, sent.out_of_time);
-  EXPECT_EQ(got.cut_off, sent.cut_off);
-  EXPECT_EQ(got.values, sent.values);
-  EXPECT_EQ(got.objective, sent.objective);
-  EXPECT_EQ(got.best_bound, sent.best_bound);
-  EXPECT_EQ(got.handover_seconds, sent.handover_seconds);
-  EXPECT_EQ(got.solve_seconds, sent.solve_seconds);
+  // Every field, carried as the wire's own test shows, reaches this process through the pipe.
+  EXPECT_EQ(run_in_child_process([&](const ChildReports&) { return sent; }, nullptr), sent);
 }
 
 // The call runs in another process: what it changes here stays there.
