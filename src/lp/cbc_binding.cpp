@@ -15,9 +15,6 @@
 #include <string>
 
 #include "lp/clp_model.h"
-#include "lp/console_silencer.h"
-#include "lp/solver_process.h"
-#include "lp/solver_status.h"
 
 namespace spotplan::lp {
 namespace {
@@ -36,7 +33,7 @@ double seconds_since(Clock::time_point start) { return std::chrono::duration<dou
 struct SearchWatch {
   Clock::time_point start;
   Clock::time_point deadline;
-  const ChildReports* reports = nullptr;
+  const SearchListeners* reports = nullptr;
   std::size_t variable_count = 0;
   double offered_objective = std::numeric_limits<double>::infinity();  // the last plan passed on
 };
@@ -114,9 +111,10 @@ std::string coin_error_text(const CoinError& error) {
   return text.empty() ? error.message() : text + ": " + error.message();
 }
 
-std::vector<std::string> cbc_arguments(const SolverOptions& options) {
+std::vector<std::string> cbc_arguments(const Limits& limits, const SolverOptions& options) {
   std::vector<std::string> args = {"spotplan", "-log", "0", "-timeMode", "elapsed"};
-  args.insert(args.end(), {"-sec", std::to_string(options.seconds), "-ratio", std::to_string(options.ratio_gap)});
+  args.insert(args.end(), {"-sec", std::to_string(limits.seconds), "-ratio", std::to_string(options.ratio_gap)});
+  if (limits.nodes >= 0) args.insert(args.end(), {"-maxNodes", std::to_string(limits.nodes)});
   args.insert(args.end(), options.search_arguments.begin(), options.search_arguments.end());
   args.insert(args.end(), {"-solve", "-quit"});
   return args;
@@ -143,12 +141,12 @@ void offer_start_plan(CbcModel& cbc, const LinearModel& model, const std::vector
   cbc.setMIPStart(static_cast<int>(name_texts.size()), name_texts.data(), values.data());
 }
 
-void run_cbc(const LinearModel& model, const SolverOptions& options, const ChildReports& reports,
-             SolverOutcome& outcome) {
+void run_cbc(const LinearModel& model, const Limits& limits, const SolverOptions& options,
+             const SearchListeners& reports, SolverOutcome& outcome) {
   SearchWatch watch;
   watch.start = Clock::now();
   watch.deadline =
-      watch.start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.seconds));
+      watch.start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds));
   watch.reports = &reports;
   watch.variable_count = model.variables.size();
   const bool has_start = options.start_values.size() == model.variables.size();
@@ -180,13 +178,13 @@ void run_cbc(const LinearModel& model, const SolverOptions& options, const Child
   if (offered) offer_start_plan(cbc, model, options.start_values);
   outcome.handover_seconds = seconds_since(watch.start);
 
-  const std::vector<std::string> args = cbc_arguments(options);
+  const std::vector<std::string> args = cbc_arguments(limits, options);
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   const Clock::time_point solve_start = Clock::now();
   const int returned = CbcMain1(static_cast<int>(argv.size()), argv.data(), cbc, no_callback, solver_data);
   outcome.solve_seconds = seconds_since(solve_start);
-  outcome.out_of_time = seconds_since(watch.start) >= options.seconds;
+  outcome.out_of_time = seconds_since(watch.start) >= limits.seconds;
 
   outcome.call_worked = returned == 0;
   if (returned != 0) outcome.failure = fmt::format("CbcMain1 returned {}", returned);
@@ -206,10 +204,11 @@ void run_cbc(const LinearModel& model, const SolverOptions& options, const Child
 }
 
 // One call of CBC in this process; whatever it throws becomes a failed call.
-SolverOutcome solve_here(const LinearModel& model, const SolverOptions& options, const ChildReports& reports) {
+SolverOutcome solve_here(const LinearModel& model, const Limits& limits, const SolverOptions& options,
+                         const SearchListeners& reports) {
   SolverOutcome outcome;
   try {
-    run_cbc(model, options, reports, outcome);
+    run_cbc(model, limits, options, reports, outcome);
   } catch (const CoinError& error) {
     outcome = SolverOutcome{};
     outcome.failure = coin_error_text(error);
@@ -220,19 +219,13 @@ SolverOutcome solve_here(const LinearModel& model, const SolverOptions& options,
   return outcome;
 }
 
-// Once asked to stop, CBC post-processes its best plan and hands it over, which takes a few
-// tenths of a second on the largest channels. A search still running after the grace is
-// ended: 1.75 s after a channel's 30 s, and a quarter of a second after the diagnosis's
-// short solves, whose 4 s in all must stay under 5.
-double grace(double seconds) { return std::min(2.0, 0.25 + 0.05 * seconds); }
-
 }  // namespace
 
-SolverOutcome solve_with_cbc(const LinearModel& model, const SolverOptions& options) {
+SolverProcess start_cbc_search(const LinearModel& model, const Limits& limits, const SolverOptions& options) {
   if (model.variables.empty()) {
     SolverOutcome nothing;
     nothing.failure = "the model has no variables";
-    return nothing;
+    return SolverProcess(std::move(nothing));
   }
   if (options.on_progress) {
     std::optional<double> start_objective;
@@ -240,39 +233,13 @@ SolverOutcome solve_with_cbc(const LinearModel& model, const SolverOptions& opti
       start_objective = evaluate(model.objective, options.start_values);
     options.on_progress(0.0, start_objective, std::nullopt);
   }
-  ConsoleSilencer silencer;
-  const SolverCall call = [&](const ChildReports& reports) { return solve_here(model, options, reports); };
-  SolverOutcome outcome = run_in_child_process(call, options.on_progress, options.seconds + grace(options.seconds));
-  keep_best_known_plan(model, options, outcome);
-  return outcome;
+  // The child runs the call as soon as it exists: what the call refers to is there.
+  const SolverCall call = [&](const SearchListeners& reports) { return solve_here(model, limits, options, reports); };
+  return SolverProcess(call, options.on_progress, limits.seconds + limits.grace);
 }
 
-// CBC may stop on time without a plan although it was offered one, as it did after 75 s on
-// a channel of 400 shows x 31 days x 8 spots. A plan that a search ended at its deadline
-// reported but that breaks a row is dropped; a plan of CBC's own outcome that does is CBC's
-// fault, left for the status to tell. A start plan that CBC was not offered also stands
-// against a plan that CBC ended within its gap: CBC may stop on a plan dearer than ours.
-void keep_best_known_plan(const LinearModel& model, const SolverOptions& options, SolverOutcome& outcome) {
-  if (!outcome.call_worked) return;
-  const SearchEnd end = search_end(outcome);
-  const bool on_time = end == SearchEnd::time_limit;
-  if (!on_time && !(end == SearchEnd::optimal && !options.offer_start)) return;
-  if (on_time && outcome.cut_off && !meets_every_row(model, outcome.values)) {
-    outcome.values.clear();
-    outcome.objective = 0.0;
-  }
-  if (options.start_values.size() != model.variables.size() || !meets_every_row(model, options.start_values)) return;
-  const double start_objective = cbc_objective(model, options.start_values);
-  const bool better =
-      outcome.values.empty() || (meets_every_row(model, outcome.values) && start_objective < outcome.objective);
-  if (!better) return;
-  outcome.values = options.start_values;
-  outcome.objective = start_objective;
-}
-
-double relative_gap(const SolverOutcome& outcome) {
-  if (outcome.values.empty()) return std::nan("");
-  return std::fabs(outcome.objective - outcome.best_bound) / std::max(1e-10, std::fabs(outcome.objective));
+SolverOutcome solve_with_cbc(const LinearModel& model, const Limits& limits, const SolverOptions& options) {
+  return start_cbc_search(model, limits, options).wait();
 }
 
 }  // namespace spotplan::lp

@@ -18,15 +18,11 @@ namespace {
 // of thousands of degenerate pivots (20 s on one channel of the benchmark's sweep), where
 // the barrier method with its crossover to a basic solution takes 1 to 6 s on every one.
 constexpr std::size_t dual_simplex_columns = 40'000;
-// A relaxation that takes longer than this in all is given up: the channel is then searched
-// without our bound and start plan, as CBC would on its own.
-constexpr double most_seconds = 10.0;
-
-void load(OsiClpSolverInterface& solver, MuteHandler& mute, const LinearModel& model) {
+void load(OsiClpSolverInterface& solver, MuteHandler& mute, const LinearModel& model, double seconds) {
   solver.passInMessageHandler(&mute);
   solver.messageHandler()->setLogLevel(0);
   load_model(solver, model);
-  solver.getModelPtr()->setMaximumSeconds(most_seconds);
+  solver.getModelPtr()->setMaximumSeconds(seconds);
 }
 
 void solve_by_dual_simplex(OsiClpSolverInterface& solver) {
@@ -54,13 +50,13 @@ RelaxationOutcome outcome_of(const OsiClpSolverInterface& solver, std::size_t co
 
 }  // namespace
 
-RelaxationOutcome solve_relaxation(const LinearModel& model) {
+RelaxationOutcome solve_relaxation(const LinearModel& model, double seconds) {
   if (model.variables.empty()) return {};
   ConsoleSilencer silencer;
   try {
     MuteHandler mute;  // outlives the solver that shares it
     OsiClpSolverInterface solver;
-    load(solver, mute, model);
+    load(solver, mute, model, seconds);
     if (model.variables.size() <= dual_simplex_columns) {
       solve_by_dual_simplex(solver);
     } else {

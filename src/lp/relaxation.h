@@ -14,6 +14,7 @@ struct RelaxationOutcome {
   std::vector<double> values;  // one per variable when optimal
 };
 
-RelaxationOutcome solve_relaxation(const LinearModel& model);
+// A relaxation that takes longer than `seconds` in all is given up, as one without a bound.
+RelaxationOutcome solve_relaxation(const LinearModel& model, double seconds);
 
 }  // namespace spotplan::lp

@@ -13,13 +13,17 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "lp/console_silencer.h"
 #include "lp/solver_wire.h"
 
 namespace spotplan::lp {
@@ -137,9 +141,11 @@ class PlanSender {
 [[noreturn]] void run_child(int progress_fd, int plan_fd, const SolverCall& call) {
   SolverOutcome outcome;
   {
+    // What the solver library prints goes nowhere.
+    ConsoleSilencer silencer;
     PlanSender sender(progress_fd, plan_fd);
     Clock::time_point last_report{};
-    ChildReports reports;
+    SearchListeners reports;
     reports.progress = [&](double seconds, std::optional<double> best, std::optional<double> gap) {
       const Clock::time_point now = Clock::now();
       if (last_report != Clock::time_point{} && now - last_report < progress_interval) return;
@@ -180,127 +186,85 @@ int reap(pid_t pid, bool kill_first) {
   return status;
 }
 
-// One pipe's read end in the parent: the bytes received and not yet taken as messages.
-struct Inbox {
-  int fd = -1;
-  std::string bytes;
-  bool open() const { return fd >= 0; }
-  // Reads what there is; false at the end of the stream.
-  bool receive() {
-    char buffer[1 << 16];
-    for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
-      if (got > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(got));
-        continue;
-      }
-      if (got < 0 && errno == EINTR) continue;
-      return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+// Reads what the pipe holds now; false at the end of the stream.
+bool receive(int fd, std::string& bytes) {
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(got));
+      continue;
     }
-  }
-  void close() {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
-};
-
-// What the parent has heard from the child.
-struct Heard {
-  std::optional<SolverOutcome> outcome;
-  std::optional<wire::PlanMessage> plan;  // the last better plan
-  bool broken = false;                    // a message that no child sends
-};
-
-// Takes every whole message out of the inbox.
-void take_messages(Inbox& inbox, Heard& heard, const ProgressReport& on_progress) {
-  while (!heard.outcome && !heard.broken && !inbox.bytes.empty()) {
-    wire::Decoded got = wire::decode(inbox.bytes);
-    if (got.result == wire::Decoded::Result::incomplete) return;
-    if (got.result == wire::Decoded::Result::broken) {
-      heard.broken = true;
-      return;
-    }
-    inbox.bytes.erase(0, got.used);
-    if (auto* progress = std::get_if<wire::ProgressMessage>(&got.message)) {
-      if (on_progress) on_progress(progress->seconds, progress->best_objective, progress->gap);
-    } else if (auto* outcome = std::get_if<SolverOutcome>(&got.message)) {
-      heard.outcome = std::move(*outcome);
-    } else {
-      heard.plan = std::move(std::get<wire::PlanMessage>(got.message));
-    }
+    if (got < 0 && errno == EINTR) continue;
+    return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
   }
 }
 
-SolverOutcome cut_off_outcome(std::optional<wire::PlanMessage> plan) {
+void close_fd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+SolverOutcome not_started(int error) {
+  SolverOutcome o;
+  o.failure = fmt::format("the solver's process could not be started: {}", std::strerror(error));
+  return o;
+}
+
+SolverOutcome cut_off_outcome(const wire::PlanMessage* plan) {
   SolverOutcome o;
   o.call_worked = true;
   o.out_of_time = true;
   o.cut_off = true;
   o.best_bound = std::nan("");
-  if (plan) {
+  if (plan != nullptr) {
     o.objective = plan->objective;
     o.best_bound = plan->bound;
-    o.values = std::move(plan->values);
+    o.values = plan->values;
   }
   return o;
 }
 
-// Listens to the child until its outcome comes, it ends or its time is up.
-Heard listen(Inbox& progress, Inbox& plans, Clock::time_point end_at, bool has_end, const ProgressReport& on_progress,
-             bool& time_up) {
-  Heard heard;
-  while (!heard.outcome && !heard.broken && progress.open()) {
-    int timeout_ms = -1;
-    if (has_end) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(end_at - Clock::now()).count();
-      if (left <= 0) {
-        time_up = true;
-        break;
-      }
-      timeout_ms = static_cast<int>(std::min<long long>(left, 60'000));
-    }
-    pollfd fds[2] = {{progress.fd, POLLIN, 0}, {plans.fd, POLLIN, 0}};
-    const int ready = ::poll(fds, plans.open() ? 2 : 1, timeout_ms);
-    if (ready < 0 && errno != EINTR) break;
-    if (ready <= 0) continue;
-    // Plans first: a plan sent before the outcome is never taken for one sent after it.
-    if (plans.open() && fds[1].revents != 0) {
-      if (!plans.receive()) plans.close();
-      take_messages(plans, heard, nullptr);
-      // A broken plan message costs the plans, not the call.
-      if (heard.broken) {
-        heard.broken = false;
-        plans.close();
-      }
-    }
-    if (fds[0].revents != 0) {
-      if (!progress.receive()) progress.close();
-      take_messages(progress, heard, on_progress);
-    }
-  }
-  return heard;
+void flush_console() {
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
 }
 
 }  // namespace
 
-SolverOutcome run_in_child_process(const SolverCall& call, const ProgressReport& on_progress, double end_after) {
+struct SolverProcess::Heard {
+  std::optional<SolverOutcome> outcome;   // the child's own, once whole
+  std::optional<wire::PlanMessage> plan;  // the last better plan
+  bool broken = false;                    // a message that no child sends
+};
+
+SolverProcess::SolverProcess(const SolverCall& call, ProgressListener on_progress, double end_after)
+    : on_progress_(std::move(on_progress)), heard_(std::make_unique<Heard>()) {
   const Clock::time_point start = Clock::now();
-  ChildReports here;
-  here.progress = on_progress;
-  here.better_plan = [](double, double, const PlanValues&) { return false; };
+  end_at_ = std::isfinite(end_after)
+                ? start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(end_after))
+                : Clock::time_point::max();
   int progress_fds[2];
   int plan_fds[2];
-  if (::pipe2(progress_fds, O_CLOEXEC) != 0) return call(here);
+  if (::pipe2(progress_fds, O_CLOEXEC) != 0) {
+    outcome_ = not_started(errno);
+    return;
+  }
   if (::pipe2(plan_fds, O_CLOEXEC) != 0) {
+    outcome_ = not_started(errno);
     ::close(progress_fds[0]);
     ::close(progress_fds[1]);
-    return call(here);
+    return;
   }
+  // What this process has buffered is written once, by this process.
+  flush_console();
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) {
+    outcome_ = not_started(errno);
     for (const int fd : {progress_fds[0], progress_fds[1], plan_fds[0], plan_fds[1]}) ::close(fd);
-    return call(here);
+    return;
   }
   if (pid == 0) {
     ::close(progress_fds[0]);
@@ -308,34 +272,126 @@ SolverOutcome run_in_child_process(const SolverCall& call, const ProgressReport&
     die_with(parent);
     run_child(progress_fds[1], plan_fds[1], call);
   }
+  pid_ = pid;
   ::close(progress_fds[1]);
   ::close(plan_fds[1]);
-  Inbox progress{progress_fds[0], {}};
-  Inbox plans{plan_fds[0], {}};
-  for (Inbox* inbox : {&progress, &plans}) ::fcntl(inbox->fd, F_SETFL, ::fcntl(inbox->fd, F_GETFL) | O_NONBLOCK);
-  const bool has_end = std::isfinite(end_after);
-  const Clock::time_point end_at =
-      has_end ? start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(end_after))
-              : Clock::time_point::max();
-  bool time_up = false;
-  Heard heard;
+  progress_fd_ = progress_fds[0];
+  plans_fd_ = plan_fds[0];
+  for (const int fd : {progress_fd_, plans_fd_}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+SolverProcess::SolverProcess(SolverOutcome known) : heard_(std::make_unique<Heard>()), outcome_(std::move(known)) {}
+
+SolverProcess::~SolverProcess() {
+  if (!outcome_) finish(false);
+}
+
+bool SolverProcess::poll(double seconds) {
+  if (!outcome_) {
+    const auto wait =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, seconds)));
+    const Clock::time_point now = Clock::now();
+    listen_until(end_at_ - now < wait ? end_at_ : now + wait);
+  }
+  return outcome_.has_value();
+}
+
+SolverOutcome SolverProcess::wait() {
+  if (!outcome_) listen_until(Clock::time_point::max());
+  return *outcome_;
+}
+
+SolverOutcome SolverProcess::end() {
+  if (!outcome_) finish(true);
+  return *outcome_;
+}
+
+// Plans first: a plan sent before the outcome is never taken for one sent after it.
+void SolverProcess::listen_until(Clock::time_point until) {
   try {
-    heard = listen(progress, plans, end_at, has_end, on_progress, time_up);
+    for (;;) {
+      const Clock::time_point now = Clock::now();
+      const Clock::time_point wake = std::min(until, end_at_);
+      int timeout_ms = 60'000;
+      if (wake <= now) {
+        timeout_ms = 0;
+      } else if (wake != Clock::time_point::max()) {
+        timeout_ms = static_cast<int>(
+            std::min<long long>(std::chrono::ceil<std::chrono::milliseconds>(wake - now).count(), timeout_ms));
+      }
+      pollfd fds[2] = {{progress_fd_, POLLIN, 0}, {plans_fd_, POLLIN, 0}};
+      const int ready = ::poll(fds, plans_fd_ >= 0 ? 2 : 1, timeout_ms);
+      if (ready < 0 && errno != EINTR) return finish(false);
+      if (ready > 0 && plans_fd_ >= 0 && fds[1].revents != 0) {
+        if (!receive(plans_fd_, plans_bytes_)) close_fd(plans_fd_);
+        take_plans();
+      }
+      if (ready > 0 && fds[0].revents != 0) {
+        if (!receive(progress_fd_, progress_bytes_)) close_fd(progress_fd_);
+        take_progress();
+      }
+      // Without an outcome the child has ended, or sent something broken.
+      if (heard_->outcome || heard_->broken || progress_fd_ < 0) return finish(false);
+      if (Clock::now() >= end_at_) return finish(true);
+      if (Clock::now() >= until) return;
+    }
   } catch (...) {
-    progress.close();
-    plans.close();
-    reap(pid, true);
+    finish(false);
     throw;
   }
-  progress.close();
-  plans.close();
-  // Without an outcome the child has ended, sent something broken or run out of time.
-  const int status = reap(pid, !heard.outcome.has_value());
-  if (heard.outcome) return *heard.outcome;
-  if (time_up) return cut_off_outcome(std::move(heard.plan));
-  SolverOutcome failed;
-  failed.failure = heard.broken ? "the solver's process sent a message that it does not send" : how_it_ended(status);
-  return failed;
+}
+
+void SolverProcess::take_progress() {
+  while (!heard_->outcome && !heard_->broken && !progress_bytes_.empty()) {
+    wire::Decoded got = wire::decode(progress_bytes_);
+    if (got.result == wire::Decoded::Result::incomplete) return;
+    if (got.result == wire::Decoded::Result::broken || std::holds_alternative<wire::PlanMessage>(got.message)) {
+      heard_->broken = true;
+      return;
+    }
+    progress_bytes_.erase(0, got.used);
+    if (auto* progress = std::get_if<wire::ProgressMessage>(&got.message)) {
+      if (on_progress_) on_progress_(progress->seconds, progress->best_objective, progress->gap);
+    } else {
+      heard_->outcome = std::move(std::get<SolverOutcome>(got.message));
+    }
+  }
+}
+
+// A broken plan message costs the plans, not the call.
+void SolverProcess::take_plans() {
+  while (plans_fd_ >= 0 && !plans_bytes_.empty()) {
+    wire::Decoded got = wire::decode(plans_bytes_);
+    if (got.result == wire::Decoded::Result::incomplete) return;
+    if (got.result == wire::Decoded::Result::broken || !std::holds_alternative<wire::PlanMessage>(got.message)) {
+      close_fd(plans_fd_);
+      return;
+    }
+    plans_bytes_.erase(0, got.used);
+    heard_->plan = std::move(std::get<wire::PlanMessage>(got.message));
+  }
+}
+
+void SolverProcess::finish(bool cut_off) {
+  close_fd(progress_fd_);
+  close_fd(plans_fd_);
+  int status = 0;
+  if (pid_ > 0) status = reap(pid_, !heard_->outcome.has_value());
+  pid_ = -1;
+  if (heard_->outcome) {
+    outcome_ = std::move(*heard_->outcome);
+  } else if (cut_off) {
+    outcome_ = cut_off_outcome(heard_->plan ? &*heard_->plan : nullptr);
+  } else {
+    SolverOutcome failed;
+    failed.failure =
+        heard_->broken ? "the solver's process sent a message that it does not send" : how_it_ended(status);
+    outcome_ = std::move(failed);
+  }
+}
+
+SolverOutcome run_in_child_process(const SolverCall& call, const ProgressListener& on_progress, double end_after) {
+  return SolverProcess(call, on_progress, end_after).wait();
 }
 
 }  // namespace spotplan::lp

@@ -1,47 +1,43 @@
 #include "lp/solver_status.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
-#include <fmt/format.h>
-
-namespace spotplan {
-
-bool is_success_status(const std::string& status_name) {
-  return status_name == "Optimal" || status_name == "Integer Feasible";
-}
-
-}  // namespace spotplan
-
 namespace spotplan::lp {
 
-SearchEnd search_end(const SolverOutcome& outcome) {
-  const bool has_plan = !outcome.values.empty();
-  const bool in_time = !outcome.out_of_time && !outcome.cut_off;
-  if (outcome.cut_off || outcome.cbc_status == 1) return SearchEnd::time_limit;
-  if (outcome.cbc_status != 0) return in_time ? SearchEnd::gave_up : SearchEnd::time_limit;
-  if (has_plan && outcome.cbc_secondary == 2) return SearchEnd::optimal;
-  if (!in_time) return SearchEnd::time_limit;
-  if (outcome.continuous_unbounded || outcome.cbc_secondary == 7) return SearchEnd::unbounded;
-  return has_plan && !outcome.proven_infeasible ? SearchEnd::optimal : SearchEnd::infeasible;
-}
-
-std::string outcome_status_name(const SolverOutcome& outcome) {
-  if (!outcome.call_worked) return "Undefined";
-  const bool has_plan = !outcome.values.empty();
-  switch (search_end(outcome)) {
-    case SearchEnd::optimal:
+std::string_view status_name(Status status) {
+  switch (status) {
+    case Status::optimal:
       return "Optimal";
-    case SearchEnd::infeasible:
+    case Status::integer_feasible:
+      return "Integer Feasible";
+    case Status::infeasible:
       return "Infeasible";
-    case SearchEnd::unbounded:
+    case Status::not_solved:
+      return "Not Solved";
+    case Status::unbounded:
       return "Unbounded";
-    case SearchEnd::time_limit:
-      return has_plan ? "Integer Feasible" : "Not Solved";
-    case SearchEnd::gave_up:
+    case Status::undefined:
       break;
   }
   return "Undefined";
+}
+
+bool is_success(Status status) { return status == Status::optimal || status == Status::integer_feasible; }
+
+Status outcome_status(const SolverOutcome& outcome) {
+  if (!outcome.call_worked) return Status::undefined;
+  const bool has_plan = !outcome.values.empty();
+  const Status on_a_limit = has_plan ? Status::integer_feasible : Status::not_solved;
+  const bool in_time = !outcome.out_of_time && !outcome.cut_off;
+  if (outcome.cut_off || outcome.cbc_status == 1) return on_a_limit;
+  if (outcome.cbc_status != 0) return in_time ? Status::undefined : on_a_limit;
+  if (has_plan && outcome.cbc_secondary == 2) return Status::optimal;
+  if (!in_time) return on_a_limit;
+  if (outcome.continuous_unbounded || outcome.cbc_secondary == 7) return Status::unbounded;
+  return has_plan && !outcome.proven_infeasible ? Status::optimal : Status::infeasible;
 }
 
 std::string plan_fault(const LinearModel& model, const std::vector<double>& values) {
@@ -77,28 +73,31 @@ bool meets_every_row(const LinearModel& model, const std::vector<double>& values
   return plan_fault(model, values).empty();
 }
 
-std::string checked_status_name(const LinearModel& model, const SolverOutcome& outcome) {
-  std::string name = outcome_status_name(outcome);
-  if (is_success_status(name) && !meets_every_row(model, outcome.values)) return "Undefined";
-  return name;
+Status checked_status(const LinearModel& model, const SolverOutcome& outcome) {
+  const Status status = outcome_status(outcome);
+  if (is_success(status) && !meets_every_row(model, outcome.values)) return Status::undefined;
+  return status;
 }
 
 std::string failure_cause(const LinearModel& model, const SolverOutcome& outcome) {
   if (!outcome.call_worked) return outcome.failure.empty() ? "CBC failed without a message" : outcome.failure;
-  const std::string name = outcome_status_name(outcome);
-  if (name == "Undefined")
+  const Status status = outcome_status(outcome);
+  if (status == Status::undefined)
     return fmt::format("CBC gave up the search (status {}, secondary status {})", outcome.cbc_status,
                        outcome.cbc_secondary);
-  if (is_success_status(name)) {
+  if (is_success(status)) {
     if (const std::string fault = plan_fault(model, outcome.values); !fault.empty())
       return "CBC's plan breaks a rule: " + fault;
   }
   return "";
 }
 
-std::vector<double> plan_meeting_every_row(const LinearModel& model, const SolverOutcome& outcome) {
-  if (!meets_every_row(model, outcome.values)) return {};
-  return outcome.values;
+double relative_gap(double objective, double bound) {
+  return std::fabs(objective - bound) / std::max(1e-10, std::fabs(objective));
+}
+
+double relative_gap(const SolverOutcome& outcome) {
+  return outcome.values.empty() ? std::nan("") : relative_gap(outcome.objective, outcome.best_bound);
 }
 
 }  // namespace spotplan::lp

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "inputs/text.h"
-#include "lp/solver_status.h"
 
 namespace spotplan {
 namespace {
@@ -44,15 +43,16 @@ ChannelFigures channel_figures(const ChannelModel& cm, const std::vector<double>
   return figures;
 }
 
-std::string status_line(const std::string& tv, const std::string& status_name) {
-  return padded_key(tv) + "\t" + (is_success_status(status_name) ? "Success" : "Failed");
+std::string status_line(const std::string& tv, lp::Status status) {
+  return padded_key(tv) + "\t" + (lp::is_success(status) ? "Success" : "Failed");
 }
 
-std::string summary_line(const std::string& tv, const std::string& status_name, const ChannelFigures& f) {
-  return "TV:" + padded_key(tv) + "  Status: " + status_name + "  Obj: " + amount(f.objective, 9) +
-         "  Buy budget:" + amount(f.buying_cost, 9) + "  Sell budget:" + amount(f.selling_value, 9) +
-         "  Margin:" + amount(f.selling_value - f.buying_cost, 8) + "  PT grps diff:" + amount(f.pt_grps_diff, 6) +
-         "  Daily diff:" + amount(f.daily_diff, 5) + "  Max grps per show:" + amount(f.max_grps_per_show, 6);
+std::string summary_line(const std::string& tv, lp::Status status, const ChannelFigures& f) {
+  return "TV:" + padded_key(tv) + "  Status: " + std::string(lp::status_name(status)) +
+         "  Obj: " + amount(f.objective, 9) + "  Buy budget:" + amount(f.buying_cost, 9) +
+         "  Sell budget:" + amount(f.selling_value, 9) + "  Margin:" + amount(f.selling_value - f.buying_cost, 8) +
+         "  PT grps diff:" + amount(f.pt_grps_diff, 6) + "  Daily diff:" + amount(f.daily_diff, 5) +
+         "  Max grps per show:" + amount(f.max_grps_per_show, 6);
 }
 
 LabelMatrix build_label_mat(const ChannelModel& cm, const std::vector<SpotInfo>& spots,

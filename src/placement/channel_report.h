@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "inputs/records.h"
+#include "lp/solver_types.h"
 #include "placement/channel_model.h"
 
 namespace spotplan {
@@ -23,8 +24,8 @@ struct ChannelFigures {
 ChannelFigures channel_figures(const ChannelModel& cm, const std::vector<double>& values);
 
 // Channel key padded to 15 characters, a tab, "Success" or "Failed".
-std::string status_line(const std::string& tv, const std::string& status_name);
-std::string summary_line(const std::string& tv, const std::string& status_name, const ChannelFigures& figures);
+std::string status_line(const std::string& tv, lp::Status status);
+std::string summary_line(const std::string& tv, lp::Status status, const ChannelFigures& figures);
 
 // show_cnt rows of day_cnt labels: the first spot whose value rounds (half to even) to
 // 1, or the empty text. Without values every label is empty.

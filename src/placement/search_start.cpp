@@ -7,59 +7,42 @@
 #include <cmath>
 
 #include "lp/relaxation.h"
-#include "lp/solver_status.h"
 #include "placement/start_plan/start_plan.h"
 
 namespace spotplan {
 namespace {
 
-// CBC gets at least this long, however long the channel's preparation took.
-constexpr double shortest_search = 1.0;
-
+// The channel's time limit, from the start of its preparation.
 class ChannelClock {
  public:
-  explicit ChannelClock(double seconds) : seconds_(seconds), start_(std::chrono::steady_clock::now()) {}
+  explicit ChannelClock(const ChannelLimits& limits)
+      : seconds_(limits.search.seconds), shortest_(limits.shortest_search), start_(std::chrono::steady_clock::now()) {}
   double left() const {
     const double used = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    return std::max(shortest_search, seconds_ - used);
+    return std::max(shortest_, seconds_ - used);
   }
-  bool has_time_for_a_search() const { return left() > shortest_search; }
+  bool has_time_for_a_search() const { return left() > shortest_; }
 
  private:
   double seconds_;
+  double shortest_;
   std::chrono::steady_clock::time_point start_;
 };
 
 // CBC ended on the offered start plan itself, though it lies well above the bound.
-bool wants_second_look(const ChannelModel& cm, const SearchStart& start, const lp::SolverOptions& options,
-                       const lp::SolverOutcome& outcome, const StartUse& use) {
-  if (!options.offer_start || !start.offered || !start.bounded || outcome.values.empty()) return false;
+bool wants_second_look(const ChannelModel& cm, const SearchStart& start, bool offered, const StandingPlan& plan,
+                       const StartUse& use) {
+  if (!offered || !start.bounded || plan.values.empty()) return false;
   const double scale = std::max(std::fabs(start.bound), 1e-9);
   if ((start.plan_objective - start.bound) / scale <= use.second_look_above) return false;
-  return lp::evaluate(cm.model.objective, outcome.values) >= start.plan_objective - 1e-9 * scale;
-}
-
-// The second look's plan replaces the first only when it is cheaper; the first search's
-// bound and status stand, since a cheaper plan lies closer to that bound still.
-void take_second_look(const ChannelModel& cm, lp::SolverOptions options, double seconds, const CbcCall& cbc,
-                      ChannelSearch& search) {
-  search.second_look = true;
-  options.offer_start = false;
-  options.seconds = seconds;
-  const lp::SolverOutcome alone = cbc(cm.model, options);
-  if (!lp::failure_cause(cm.model, alone).empty() || alone.values.empty()) return;
-  const double first = lp::evaluate(cm.model.objective, search.outcome.values);
-  if (lp::evaluate(cm.model.objective, alone.values) >= first) return;
-  search.outcome.values = alone.values;
-  search.outcome.objective = alone.objective;
-  search.outcome.best_bound = std::max(search.outcome.best_bound, alone.best_bound);
+  return lp::evaluate(cm.model.objective, plan.values) >= start.plan_objective - 1e-9 * scale;
 }
 
 }  // namespace
 
-SearchStart search_start(const ChannelModel& cm, double margin) {
+SearchStart search_start(const ChannelModel& cm, double relaxation_seconds, double margin) {
   SearchStart start;
-  const lp::RelaxationOutcome relaxed = lp::solve_relaxation(cm.model);
+  const lp::RelaxationOutcome relaxed = lp::solve_relaxation(cm.model, relaxation_seconds);
   // No relaxation, no plan: the rows leave no room, or the solver failed.
   if (!relaxed.optimal) return start;
   start.bounded = true;
@@ -73,33 +56,40 @@ SearchStart search_start(const ChannelModel& cm, double margin) {
   return start;
 }
 
-ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, lp::SolverOptions options,
-                             const StartUse& use, const CbcCall& cbc) {
+ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, const ChannelLimits& limits,
+                             lp::SolverOptions options, const StartUse& use, const CbcCall& cbc) {
   ChannelSearch search;
   // The channel's time limit holds for its preparation and every call of CBC together.
-  const ChannelClock clock(options.seconds);
-  search.start = search_start(cm, use.offer_margin);
+  const ChannelClock clock(limits);
+  search.start = search_start(cm, limits.relaxation_seconds, use.offer_margin);
   options.start_values = search.start.values;
   options.offer_start = options.offer_start && search.start.offered;
-  options.seconds = clock.left();
-  search.outcome = cbc(cm.model, options);
-  std::string cause = lp::failure_cause(cm.model, search.outcome);
-  if (cause.empty() && wants_second_look(cm, search.start, options, search.outcome, use) &&
+  const bool offered = options.offer_start;
+  lp::Limits call_limits = limits.search;
+  call_limits.seconds = clock.left();
+  SearchCalls calls{cbc(cm.model, call_limits, options), {}, {}};
+  search.plan = standing_plan(cm.model, search.start.values, offered, calls);
+  // Not offered again, but kept should the search end before CBC finds a cheaper plan.
+  options.offer_start = false;
+  if (search.plan.failure.empty() && wants_second_look(cm, search.start, offered, search.plan, use) &&
       clock.has_time_for_a_search()) {
-    take_second_look(cm, options, std::min(use.second_look_seconds, clock.left()), cbc, search);
+    search.second_look = true;
+    lp::Limits look = limits.second_look;
+    look.seconds = std::min(look.seconds, clock.left());
+    calls.second_look = cbc(cm.model, look, options);
+    search.plan = standing_plan(cm.model, search.start.values, offered, calls);
     return search;
   }
-  if (!cause.empty() && options.offer_start && !options.start_values.empty()) {
+  if (!search.plan.failure.empty() && offered && !search.start.values.empty()) {
     search.failures.push_back(
-        fmt::format("CBC failed on TV {} with the start plan: {}. Solving again without it.", tv, cause));
+        fmt::format("CBC failed on TV {} with the start plan: {}. Solving again without it.", tv, search.plan.failure));
     search.retried = true;
-    // Not offered again, but kept should the search be ended before CBC finds a plan.
-    options.offer_start = false;
-    options.seconds = clock.left();
-    search.outcome = cbc(cm.model, options);
-    cause = lp::failure_cause(cm.model, search.outcome);
+    call_limits.seconds = clock.left();
+    calls.retry = cbc(cm.model, call_limits, options);
+    search.plan = standing_plan(cm.model, search.start.values, offered, calls);
   }
-  if (!cause.empty()) search.failures.push_back(fmt::format("CBC failed on TV {}: {}.", tv, cause));
+  if (!search.plan.failure.empty())
+    search.failures.push_back(fmt::format("CBC failed on TV {}: {}.", tv, search.plan.failure));
   return search;
 }
 

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "lp/cbc_binding.h"
+#include "placement/channel_limits.h"
 #include "placement/channel_model.h"
+#include "placement/standing_plan.h"
 
 namespace spotplan {
 
@@ -33,7 +35,6 @@ struct StartUse {
   // Relative distance above the bound from which a start that CBC did not better earns the
   // second look; below it the start is as good as CBC's heuristics make theirs.
   double second_look_above = 0.02;
-  double second_look_seconds = 5.0;
 };
 
 struct SearchStart {
@@ -45,7 +46,8 @@ struct SearchStart {
   double bound = 0.0;
 };
 
-SearchStart search_start(const ChannelModel& cm, double margin = start_offer_margin);
+// The relaxation, solved within `relaxation_seconds`, and the start plan that it guides.
+SearchStart search_start(const ChannelModel& cm, double relaxation_seconds, double margin = start_offer_margin);
 
 // CBC's search on a channel, from our start plan when one is offered. A start plan too far
 // from the bound to be offered is still kept: CBC's plan stands only when it is cheaper.
@@ -55,15 +57,17 @@ struct ChannelSearch {
   SearchStart start;
   bool retried = false;      // CBC failed with the start plan and searched again without it
   bool second_look = false;  // CBC stopped on the start plan and searched again without it
-  lp::SolverOutcome outcome;
+  StandingPlan plan;
   std::vector<std::string> failures;  // one log line per failed call, with CBC's message
 };
 
-using CbcCall = std::function<lp::SolverOutcome(const lp::LinearModel&, const lp::SolverOptions&)>;
+using CbcCall = std::function<lp::SolverOutcome(const lp::LinearModel&, const lp::Limits&, const lp::SolverOptions&)>;
 
-// `options` are CBC's for the channel, without a start plan; their time limit is the
-// channel's, its preparation included. `cbc` stands in for the solver in tests.
-ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, lp::SolverOptions options,
-                             const StartUse& use = {}, const CbcCall& cbc = lp::solve_with_cbc);
+// `options` are CBC's for the channel, without a start plan. The channel's time limit holds
+// for its preparation and every call of CBC together. `cbc` stands in for the solver in
+// tests.
+ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, const ChannelLimits& limits,
+                             lp::SolverOptions options, const StartUse& use = {},
+                             const CbcCall& cbc = lp::solve_with_cbc);
 
 }  // namespace spotplan

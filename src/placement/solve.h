@@ -5,16 +5,19 @@
 #include <vector>
 
 #include "inputs/records.h"
-#include "lp/solver_status.h"
+#include "lp/solver_types.h"
+#include "placement/channel_limits.h"
 
 namespace spotplan {
 
 struct SolveResult {
   LabelMatrix label_mat;
-  std::string status_name;  // "Optimal", "Integer Feasible", "Infeasible", ...
+  lp::Status status = lp::Status::undefined;
 };
 
-// Builds and solves the channel's model, writes its log lines and console status line.
-SolveResult solve(const std::string& tv, const BriefInfo& brief, const std::vector<ShowInfo>& shows_info);
+// Builds and solves the channel's model within its limits, writes its log lines and
+// console status line.
+SolveResult solve(const std::string& tv, const BriefInfo& brief, const std::vector<ShowInfo>& shows_info,
+                  const ChannelLimits& limits);
 
 }  // namespace spotplan

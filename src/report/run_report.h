@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "inputs/records.h"
+#include "lp/solver_types.h"
 #include "report/plan_figures.h"
 
 namespace spotplan {
@@ -16,7 +17,7 @@ namespace spotplan {
 // plan_out.xlsx, its labels.
 struct ChannelOutcome {
   std::string tv;
-  std::string status_name;
+  lp::Status status = lp::Status::undefined;
   std::optional<LabelMatrix> written_labels;
 };
 

@@ -13,7 +13,6 @@
 #include "inputs/plan_reader.h"
 #include "inputs/plan_writer.h"
 #include "placement/solve.h"
-#include "lp/solver_status.h"
 #include "placement/week_coverage.h"
 #include "report/run_report.h"
 #include "run/brief_checks.h"
@@ -136,7 +135,7 @@ Inputs read_inputs() {
 }
 
 // Each channel solved and its labels written into the open output, in the brief's order.
-std::vector<ChannelOutcome> plan_channels(const Inputs& in, workbook::Workbook& out) {
+std::vector<ChannelOutcome> plan_channels(const Inputs& in, const ChannelLimits& limits, workbook::Workbook& out) {
   const auto& tv_shows_info = in.plans.tv_shows_info;
   std::vector<ChannelOutcome> outcomes;
   int position = 0;
@@ -144,8 +143,8 @@ std::vector<ChannelOutcome> plan_channels(const Inputs& in, workbook::Workbook& 
     set_progress_channel(tv_name, ++position, static_cast<int>(tv_shows_info.size()));
     log_file_only(fmt::format("TV {} shows:", tv_name));
     log_file_only(sepline());
-    SolveResult result = solve(tv_name, in.brief, shows_info);
-    outcomes.push_back({tv_name, result.status_name, std::nullopt});
+    SolveResult result = solve(tv_name, in.brief, shows_info, limits);
+    outcomes.push_back({tv_name, result.status, std::nullopt});
     const auto found = get_conf_sheet(tv_name, in.conf, out);
     if (!found) continue;
     populate_plan(*found->sheet, tv_name, *found->layout, result.label_mat);
@@ -156,7 +155,7 @@ std::vector<ChannelOutcome> plan_channels(const Inputs& in, workbook::Workbook& 
 
 }  // namespace
 
-int run_driver(RunMode mode) {
+int run_driver(RunMode mode, const ChannelLimits& limits) {
   const Inputs in = read_inputs();
   warn_of_open_output();
   if (mode == RunMode::check) {
@@ -172,14 +171,14 @@ int run_driver(RunMode mode) {
     fail(fmt::format("cannot copy {} to {}: {}", plan_file, plan_out_file, reason));
   }
   auto out = open_or_fail(plan_out_file, workbook::Mode::keep_formulas);
-  const std::vector<ChannelOutcome> outcomes = plan_channels(in, *out);
+  const std::vector<ChannelOutcome> outcomes = plan_channels(in, limits, *out);
 
   // One save, also when no channel was written; then the closing warning when a channel
   // has no plan.
   if (const auto saved = workbook::save_workbook(*out, plan_out_file); !saved) fail(saved.error);
   out.reset();
-  const bool any_failed = std::any_of(outcomes.begin(), outcomes.end(),
-                                      [](const ChannelOutcome& o) { return !is_success_status(o.status_name); });
+  const bool any_failed =
+      std::any_of(outcomes.begin(), outcomes.end(), [](const ChannelOutcome& o) { return !lp::is_success(o.status); });
   if (any_failed) log_warning(unsolved_channels_warning());
 
   // What the saved plan bought: the report beside it and the results table.

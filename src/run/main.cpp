@@ -10,6 +10,7 @@
 #include "files/signals.h"
 #include "run/command_line.h"
 #include "run/driver.h"
+#include "run/planning_limits.h"
 #include "runlog/log.h"
 #include "runlog/progress.h"
 
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
   int exit_status = 0;
   try {
     try {
-      exit_status = spotplan::run_driver(mode);
+      exit_status = spotplan::run_driver(mode, spotplan::program_limits());
     } catch (const std::exception& unexpected) {
       // No input may crash the program: a failure nobody foresaw still ends the run
       // with a message and exit status 1 instead of an abort.

@@ -184,7 +184,7 @@ RunResult run_spotplan(const std::filesystem::path& dir) { return run_spotplan_i
 
 RunResult run_spotplan_in(const std::filesystem::path& cwd, const std::vector<std::string>& arguments,
                           const std::filesystem::path& log_dir) {
-  std::string command = "cd '" + cwd.string() + "' && '" SPOTPLAN_BINARY "'";
+  std::string command = "cd '" + cwd.string() + "' && '" SPOTPLAN_PINNED_BINARY "'";
   for (const std::string& argument : arguments) command += " '" + argument + "'";
   command += " > stdout.txt 2> stderr.txt";
   const int status = std::system(command.c_str());

@@ -62,7 +62,10 @@ struct RunResult {
 // Copies the four input files of the example folder examples/demo into dir.
 void copy_demo_folder(const std::filesystem::path& dir);
 
-// Runs the built binary in dir with no arguments.
+// Runs the built program in dir with no arguments: spotplan_pinned, the planner's program
+// with its limits pinned by work instead of the clock, so that a run comes out the same on a
+// loaded machine as on an idle one. (The runs that a signal, a terminal or the clock must
+// meet start the planner's own binary: spawned_run.h.)
 RunResult run_spotplan(const std::filesystem::path& dir);
 // Runs it started in `cwd` with the arguments; the log is the one of log_dir (cwd when empty).
 // Standard output and the error stream are caught in files of cwd.

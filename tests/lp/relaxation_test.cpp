@@ -63,7 +63,7 @@ TEST(Relaxation, BoundBelowEveryWholePlan) {
   for (const RelaxationCase& c : cases) {
     SCOPED_TRACE(c.name);
     const LinearModel model = c.model();
-    const RelaxationOutcome outcome = solve_relaxation(model);
+    const RelaxationOutcome outcome = solve_relaxation(model, 3600.0);  // a clock out of the way
     EXPECT_EQ(outcome.optimal, c.optimal);
     if (!c.optimal) {
       EXPECT_TRUE(outcome.values.empty());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,7 +50,7 @@ TEST(SolverProcess, OutcomeComesBackWhole) {
   sent.handover_seconds = 0.25;
   sent.solve_seconds = 3.5;
   // Every field, carried as the wire's own test shows, reaches this process through the pipe.
-  EXPECT_EQ(run_in_child_process([&](const ChildReports&) { return sent; }, nullptr), sent);
+  EXPECT_EQ(run_in_child_process([&](const SearchListeners&) { return sent; }, nullptr), sent);
 }
 
 // The call runs in another process: what it changes here stays there.
@@ -57,7 +58,7 @@ TEST(SolverProcess, CallRunsInAChildProcess) {
   int touched = 0;
   const pid_t here = ::getpid();
   const SolverOutcome got = run_in_child_process(
-      [&](const ChildReports&) {
+      [&](const SearchListeners&) {
         touched = 1;
         SolverOutcome o;
         o.call_worked = ::getpid() != here;
@@ -71,7 +72,7 @@ TEST(SolverProcess, CallRunsInAChildProcess) {
 TEST(SolverProcess, ProgressReportsReachThisProcessInOrder) {
   std::vector<Report> reports;
   const SolverOutcome got = run_in_child_process(
-      [](const ChildReports& child) {
+      [](const SearchListeners& child) {
         child.progress(0.5, std::nullopt, std::nullopt);
         // The child passes on at most one report in a tenth of a second.
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -100,17 +101,17 @@ TEST(SolverProcess, ThrowOrDeathIsAFailedCallThatSaysWhy) {
     const char* failure;
   };
   const std::vector<Case> cases = {
-      {"a standard exception", [](const ChildReports&) -> SolverOutcome { throw std::runtime_error("no memory"); },
+      {"a standard exception", [](const SearchListeners&) -> SolverOutcome { throw std::runtime_error("no memory"); },
        "no memory"},
-      {"anything else", [](const ChildReports&) -> SolverOutcome { throw 42; }, "an exception of unknown type"},
+      {"anything else", [](const SearchListeners&) -> SolverOutcome { throw 42; }, "an exception of unknown type"},
       {"a signal",
-       [](const ChildReports&) -> SolverOutcome {
+       [](const SearchListeners&) -> SolverOutcome {
          ::raise(SIGKILL);
          return {};
        },
        "the solver's process ended on signal 9 (Killed)"},
       {"an exit",
-       [](const ChildReports&) -> SolverOutcome {
+       [](const SearchListeners&) -> SolverOutcome {
          ::_exit(3);
          return {};
        },
@@ -126,7 +127,7 @@ TEST(SolverProcess, ThrowOrDeathIsAFailedCallThatSaysWhy) {
 }
 
 // Waits until `plans` better plans were taken, offering each until it is.
-void offer_until_taken(const ChildReports& child, int plans) {
+void offer_until_taken(const SearchListeners& child, int plans) {
   for (int n = 1; n <= plans; ++n) {
     const auto values = [n] { return std::vector<double>{double(n), double(::getpid()), double(::getppid())}; };
     while (!child.better_plan(100.0 - n, 50.0, values)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -139,14 +140,14 @@ void offer_until_taken(const ChildReports& child, int plans) {
 TEST(SolverProcess, OverrunCallIsCutOffWithTheLastPlanItReported) {
   const pid_t here = ::getpid();
   const SolverOutcome none =
-      run_in_child_process([](const ChildReports&) -> SolverOutcome { sleep_for_ever(); }, nullptr, 0.3);
+      run_in_child_process([](const SearchListeners&) -> SolverOutcome { sleep_for_ever(); }, nullptr, 0.3);
   EXPECT_TRUE(none.call_worked);
   EXPECT_TRUE(none.cut_off);
   EXPECT_TRUE(none.out_of_time);
   EXPECT_TRUE(none.values.empty());
 
   const SolverOutcome two = run_in_child_process(
-      [](const ChildReports& child) -> SolverOutcome {
+      [](const SearchListeners& child) -> SolverOutcome {
         offer_until_taken(child, 2);
         sleep_for_ever();
       },
@@ -169,7 +170,7 @@ TEST(SolverProcess, OverrunCallIsCutOffWithTheLastPlanItReported) {
 // in processor time decides how soon the next one is taken, not how long ago it started.
 TEST(SolverProcess, OutcomeInTimeOutranksTheReportedPlans) {
   const SolverOutcome got = run_in_child_process(
-      [](const ChildReports& child) {
+      [](const SearchListeners& child) {
         const auto slow = [] {
           std::this_thread::sleep_for(std::chrono::milliseconds(300));
           return std::vector<double>{1.0};
@@ -183,6 +184,85 @@ TEST(SolverProcess, OutcomeInTimeOutranksTheReportedPlans) {
       nullptr, 30.0);
   EXPECT_FALSE(got.cut_off);
   EXPECT_EQ(got.values, (std::vector<double>{1.0, 0.0, 1.0}));
+}
+
+// A search can be started and then polled, as two searches side by side are: polling
+// says when the outcome is known, and ending a search still at work cuts it off with the
+// last plan that it reported.
+TEST(SolverProcess, PolledUntilItsOutcomeIsKnownOrEndedBeforeIt) {
+  SolverProcess quick([](const SearchListeners&) { return worked({7.0}); }, nullptr, 60.0);
+  while (!quick.poll(0.05)) {
+  }
+  EXPECT_EQ(quick.wait().values, std::vector<double>{7.0});
+
+  SolverProcess slow(
+      [](const SearchListeners& child) -> SolverOutcome {
+        offer_until_taken(child, 1);
+        sleep_for_ever();
+      },
+      nullptr, 60.0);
+  EXPECT_FALSE(slow.poll(0.0));
+  const SolverOutcome ended = slow.end();
+  EXPECT_TRUE(ended.cut_off);
+  // The plan reached this process before it was ended, or not yet: either way the search
+  // is over, with no plan other than the one it sent.
+  if (!ended.values.empty()) {
+    EXPECT_EQ(ended.objective, 99.0);
+  }
+  EXPECT_TRUE(slow.poll(0.0));
+}
+
+// Runs `body` in a process of its own, so that what it changes (limits, user) stays there,
+// and returns how that process ended: 0 when every check in it held.
+int in_own_process(const std::function<int()>& body) {
+  const pid_t helper = ::fork();
+  if (helper == 0) ::_exit(body());
+  int status = 0;
+  ::waitpid(helper, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// Without a pipe or a process for the child, the call fails with the reason and never
+// runs here, where nothing would end it on time.
+TEST(SolverProcess, ACallThatCannotBeStartedFailsWithTheReason) {
+  struct Case {
+    const char* what;
+    std::function<bool()> starve;  // false: the process cannot be starved so
+    const char* failure;
+  };
+  const std::vector<Case> cases = {
+      {"no descriptor left for the pipes",
+       [] {
+         const rlimit none{0, 0};
+         return ::setrlimit(RLIMIT_NOFILE, &none) == 0;
+       },
+       "the solver's process could not be started: Too many open files"},
+      {"no process left for the child",
+       [] {
+         // The limit on processes does not hold for the superuser.
+         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return false;
+         const rlimit none{0, 0};
+         return ::setrlimit(RLIMIT_NPROC, &none) == 0;
+       },
+       "the solver's process could not be started: Resource temporarily unavailable"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int ended = in_own_process([&] {
+      if (!c.starve()) return 10;
+      bool ran_here = false;
+      const SolverOutcome got = run_in_child_process(
+          [&](const SearchListeners&) {
+            ran_here = true;
+            return worked({1.0});
+          },
+          nullptr, 60.0);
+      if (ran_here) return 1;
+      if (got.call_worked || !got.values.empty()) return 2;
+      return got.failure == c.failure ? 0 : 3;
+    });
+    EXPECT_EQ(ended, 0);
+  }
 }
 
 // Runs `body` in a process of its own that adopts the orphans of its descendants, and
@@ -213,7 +293,7 @@ bool descendants_all_end() {
 TEST(SolverProcess, CutOffLeavesNoProcessBehind) {
   const int ended = in_subreaper([] {
     const SolverOutcome got = run_in_child_process(
-        [](const ChildReports& child) -> SolverOutcome {
+        [](const SearchListeners& child) -> SolverOutcome {
           child.better_plan(1.0, 0.0, []() -> std::vector<double> { sleep_for_ever(); });
           sleep_for_ever();
         },
@@ -233,7 +313,7 @@ TEST(SolverProcess, ChildEndsWithTheRun) {
     const pid_t run = ::fork();
     if (run == 0) {
       run_in_child_process(
-          [&](const ChildReports&) -> SolverOutcome {
+          [&](const SearchListeners&) -> SolverOutcome {
             const pid_t me = ::getpid();
             if (::write(fds[1], &me, sizeof me) != sizeof me) ::_exit(1);
             sleep_for_ever();

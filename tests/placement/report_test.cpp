@@ -1,4 +1,4 @@
-// Status line, summary line, labels and status names, without the solver.
+// Status line, summary line and labels, without the solver.
 #include "placement/channel_report.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +6,10 @@
 #include <cmath>
 #include <limits>
 
-#include "placement/solve.h"
 #include "lp/solver_status.h"
+#include "placement/solve.h"
+#include "placement/standing_plan.h"
+#include "support/status_printing.h"
 #include "test_channel.h"
 
 namespace spotplan {
@@ -18,7 +20,7 @@ using namespace spotplan::testing;
 struct SummaryCase {
   const char* what;
   std::string tv;
-  std::string status;
+  lp::Status status;
   ChannelFigures figures;
   std::string expected;
 };
@@ -37,19 +39,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SummaryCase{"typical",
                     "tva",
-                    "Optimal",
+                    lp::Status::optimal,
                     {12345.678, 8000.0, 10200.5, 1.234, 3.0, 12.5},
                     "TV:tva              Status: Optimal  Obj:  12345.68  Buy budget:  8000.00  Sell budget: 10200.50"
                     "  Margin: 2200.50  PT grps diff:  1.23  Daily diff: 3.00  Max grps per show: 12.50"},
         SummaryCase{"negative margin",
                     "tvb",
-                    "Integer Feasible",
+                    lp::Status::integer_feasible,
                     {100.0, 1200.0, 1000.0, 0.0, 0.0, 0.0},
                     "TV:tvb              Status: Integer Feasible  Obj:    100.00  Buy budget:  1200.00  Sell budget:"
                     "  1000.00  Margin: -200.00  PT grps diff:  0.00  Daily diff: 0.00  Max grps per show:  0.00"},
         SummaryCase{"long key and wide numbers",
                     "averyverylongchannelkey",
-                    "Optimal",
+                    lp::Status::optimal,
                     {1234567.891, 1000000.0, 1020000.0, 1234.5, 123.0, 1234.5},
                     "TV:averyverylongchannelkey  Status: Optimal  Obj: 1234567.89  Buy budget:1000000.00"
                     "  Sell budget:1020000.00  Margin:20000.00  PT grps diff:1234.50  Daily diff:123.00"
@@ -57,26 +59,26 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{
             "key of exactly 15 characters",
             "abcdefghijklmno",
-            "Infeasible",
+            lp::Status::infeasible,
             {},
             "TV:abcdefghijklmno  Status: Infeasible  Obj:      0.00  Buy budget:     0.00  Sell budget:     0.00"
             "  Margin:    0.00  PT grps diff:  0.00  Daily diff: 0.00  Max grps per show:  0.00"},
         SummaryCase{"letters beyond ASCII pad by character",
                     "tv\xc3\xa4",
-                    "Optimal",
+                    lp::Status::optimal,
                     {},
                     "TV:tv\xc3\xa4              Status: Optimal  Obj:      0.00  Buy budget:     0.00  Sell budget:"
                     "     0.00  Margin:    0.00  PT grps diff:  0.00  Daily diff: 0.00  Max grps per show:  0.00"},
         SummaryCase{"a small negative value keeps its sign",
                     "tva",
-                    "Optimal",
+                    lp::Status::optimal,
                     {-0.001, 0.004, 0.0, 0.0, 0.0, 0.0},
                     "TV:tva              Status: Optimal  Obj:     -0.00  Buy budget:     0.00  Sell budget:     0.00"
                     "  Margin:   -0.00  PT grps diff:  0.00  Daily diff: 0.00  Max grps per show:  0.00"},
         SummaryCase{
             "figures that are not finite",
             "tva",
-            "Not Solved",
+            lp::Status::not_solved,
             {std::nan(""), -std::numeric_limits<double>::infinity(), 10.0, std::nan(""),
              std::numeric_limits<double>::infinity(), -std::nan("")},
             "TV:tva              Status: Not Solved  Obj:       n/a  Buy budget:      n/a  Sell budget:    10.00"
@@ -84,12 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return case_name(info.param.what); });
 
 TEST(StatusLine, PadsTheKeyAndNamesTheOutcome) {
-  EXPECT_EQ(status_line("tva", "Optimal"), "tva            \tSuccess");
-  EXPECT_EQ(status_line("tva", "Integer Feasible"), "tva            \tSuccess");
-  for (const char* failure : {"Infeasible", "Not Solved", "Unbounded", "Undefined"}) {
-    EXPECT_EQ(status_line("tva", failure), "tva            \tFailed") << failure;
+  using lp::Status;
+  EXPECT_EQ(status_line("tva", Status::optimal), "tva            \tSuccess");
+  EXPECT_EQ(status_line("tva", Status::integer_feasible), "tva            \tSuccess");
+  for (const Status failure : {Status::infeasible, Status::not_solved, Status::unbounded, Status::undefined}) {
+    EXPECT_EQ(status_line("tva", failure), "tva            \tFailed") << lp::status_name(failure);
   }
-  EXPECT_EQ(status_line("averyverylongchannelkey", "Optimal"), "averyverylongchannelkey\tSuccess");
+  EXPECT_EQ(status_line("averyverylongchannelkey", Status::optimal), "averyverylongchannelkey\tSuccess");
 }
 
 class Report : public LoggedTest {
@@ -147,75 +150,6 @@ TEST_F(Report, FiguresAreTheValuesOfThePlan) {
 // Whether the call worked is told apart from how the search ended, and CBC's claims hold
 // only when it made them in time: once the time limit has passed, a "finished" or
 // "infeasible" without a plan is a search stopped on time.
-struct OutcomeCase {
-  const char* what;
-  bool call_worked;
-  int status;
-  int secondary;
-  bool proven_infeasible;
-  bool has_plan;
-  bool late;     // CBC returned after the time limit
-  bool cut_off;  // ended at the deadline by the parent process
-  lp::SearchEnd end;
-  std::string expected;
-};
-
-void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.what; }
-
-class StatusName : public ::testing::TestWithParam<OutcomeCase> {};
-
-TEST_P(StatusName, FollowsCbcsOutcome) {
-  const OutcomeCase& p = GetParam();
-  lp::SolverOutcome outcome;
-  outcome.call_worked = p.call_worked;
-  outcome.cbc_status = p.status;
-  outcome.cbc_secondary = p.secondary;
-  outcome.proven_infeasible = p.proven_infeasible;
-  outcome.out_of_time = p.late || p.cut_off;
-  outcome.cut_off = p.cut_off;
-  if (p.has_plan) outcome.values = {1.0};
-  if (p.call_worked) {
-    EXPECT_EQ(lp::search_end(outcome), p.end) << p.what;
-  }
-  EXPECT_EQ(lp::outcome_status_name(outcome), p.expected) << p.what;
-}
-
-using lp::SearchEnd;
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, StatusName,
-    ::testing::Values(
-        OutcomeCase{"finished with a plan", true, 0, 0, false, true, false, false, SearchEnd::optimal, "Optimal"},
-        OutcomeCase{"stopped at the gap", true, 0, 2, false, true, false, false, SearchEnd::optimal, "Optimal"},
-        OutcomeCase{"stopped at the gap after the limit", true, 0, 2, false, true, true, false, SearchEnd::optimal,
-                    "Optimal"},
-        OutcomeCase{"finished without a plan", true, 0, 0, false, false, false, false, SearchEnd::infeasible,
-                    "Infeasible"},
-        OutcomeCase{"relaxation infeasible", true, 0, 1, true, false, false, false, SearchEnd::infeasible,
-                    "Infeasible"},
-        OutcomeCase{"infeasible claimed after the limit", true, 0, 1, true, false, true, false, SearchEnd::time_limit,
-                    "Not Solved"},
-        OutcomeCase{"finished claimed after the limit, no plan", true, 0, 0, true, false, true, false,
-                    SearchEnd::time_limit, "Not Solved"},
-        OutcomeCase{"finished claimed after the limit, a plan", true, 0, 0, false, true, true, false,
-                    SearchEnd::time_limit, "Integer Feasible"},
-        OutcomeCase{"time limit with a plan", true, 1, 4, false, true, true, false, SearchEnd::time_limit,
-                    "Integer Feasible"},
-        OutcomeCase{"time limit without a plan", true, 1, 4, false, false, true, false, SearchEnd::time_limit,
-                    "Not Solved"},
-        OutcomeCase{"stopped by our deadline", true, 5, 5, false, true, true, false, SearchEnd::time_limit,
-                    "Integer Feasible"},
-        OutcomeCase{"cut off with a plan", true, -1, -1, false, true, true, true, SearchEnd::time_limit,
-                    "Integer Feasible"},
-        OutcomeCase{"cut off without a plan", true, -1, -1, false, false, true, true, SearchEnd::time_limit,
-                    "Not Solved"},
-        OutcomeCase{"unbounded", true, 0, 7, false, false, false, false, SearchEnd::unbounded, "Unbounded"},
-        OutcomeCase{"unbounded claimed after the limit", true, 0, 7, false, false, true, false, SearchEnd::time_limit,
-                    "Not Solved"},
-        OutcomeCase{"abandoned", true, 2, 0, false, true, false, false, SearchEnd::gave_up, "Undefined"},
-        OutcomeCase{"before search", true, -1, -1, false, false, false, false, SearchEnd::gave_up, "Undefined"},
-        OutcomeCase{"the call failed", false, 0, 0, false, true, false, false, SearchEnd::optimal, "Undefined"}),
-    [](const auto& info) { return case_name(info.param.what); });
-
 TEST_F(Report, SuccessWithAPlanThatBreaksARowIsUndefined) {
   const ChannelModel cm = model();
   lp::SolverOutcome outcome;
@@ -223,8 +157,8 @@ TEST_F(Report, SuccessWithAPlanThatBreaksARowIsUndefined) {
   outcome.cbc_status = 0;
   outcome.cbc_secondary = 0;
   outcome.values.assign(cm.model.variables.size(), 0.0);  // sells nothing: below the budget window
-  EXPECT_EQ(lp::outcome_status_name(outcome), "Optimal");
-  EXPECT_EQ(lp::checked_status_name(cm.model, outcome), "Undefined");
+  EXPECT_EQ(lp::outcome_status(outcome), lp::Status::optimal);
+  EXPECT_EQ(lp::checked_status(cm.model, outcome), lp::Status::undefined);
 
   // Two airings, the counts and the maximum that go with them: a valid plan.
   std::vector<double>& v = outcome.values;
@@ -233,17 +167,17 @@ TEST_F(Report, SuccessWithAPlanThatBreaksARowIsUndefined) {
   v[static_cast<std::size_t>(cm.daily_consistency.at(0))] = 1.0;
   v[static_cast<std::size_t>(cm.daily_consistency.at(1))] = 1.0;
   v[static_cast<std::size_t>(cm.max_grps_per_show)] = 1.0;
-  EXPECT_EQ(lp::checked_status_name(cm.model, outcome), "Optimal");
+  EXPECT_EQ(lp::checked_status(cm.model, outcome), lp::Status::optimal);
 
   v[cm.placement(1, 1, 0)] = 0.9999999;  // within the tolerance of a whole number
-  EXPECT_EQ(lp::checked_status_name(cm.model, outcome), "Optimal");
+  EXPECT_EQ(lp::checked_status(cm.model, outcome), lp::Status::optimal);
   v[cm.placement(1, 1, 0)] = 0.999;  // not integral
-  EXPECT_EQ(lp::checked_status_name(cm.model, outcome), "Undefined");
+  EXPECT_EQ(lp::checked_status(cm.model, outcome), lp::Status::undefined);
   v[cm.placement(1, 1, 0)] = 1.0;
   v[static_cast<std::size_t>(cm.max_grps_per_show)] = 1.0 - 1e-5;  // a row broken by more than 1e-6
-  EXPECT_EQ(lp::checked_status_name(cm.model, outcome), "Undefined");
+  EXPECT_EQ(lp::checked_status(cm.model, outcome), lp::Status::undefined);
   v[static_cast<std::size_t>(cm.max_grps_per_show)] = 1.0 - 1e-7;
-  EXPECT_EQ(lp::checked_status_name(cm.model, outcome), "Optimal");
+  EXPECT_EQ(lp::checked_status(cm.model, outcome), lp::Status::optimal);
 }
 
 TEST_F(Report, OnlyAPlanThatMeetsEveryRowIsShown) {
@@ -253,10 +187,11 @@ TEST_F(Report, OnlyAPlanThatMeetsEveryRowIsShown) {
   outcome.cbc_status = 0;
   outcome.values.assign(cm.model.variables.size(), 0.0);
   outcome.values[cm.placement(0, 0, 0)] = 1.0;  // an airing without its daily count: breaks a row
-  EXPECT_TRUE(lp::plan_meeting_every_row(cm.model, outcome).empty());
+  const StandingPlan plan = standing_plan(cm.model, {}, false, {outcome, {}, {}});
+  EXPECT_TRUE(plan.values.empty());
+  EXPECT_EQ(plan.status, lp::Status::undefined);
   // Its labels are those of the empty plan, not the broken one.
-  const LabelMatrix labels =
-      build_label_mat(cm, channel_.brief.spots_info, lp::plan_meeting_every_row(cm.model, outcome));
+  const LabelMatrix labels = build_label_mat(cm, channel_.brief.spots_info, plan.values);
   for (const auto& row : labels) {
     for (const auto& label : row) EXPECT_EQ(label, "");
   }
@@ -268,7 +203,7 @@ TEST_F(Report, FailureStatusesAreNotChecked) {
   outcome.call_worked = true;
   outcome.cbc_status = 1;
   outcome.cbc_secondary = 4;
-  EXPECT_EQ(lp::checked_status_name(cm.model, outcome), "Not Solved");
+  EXPECT_EQ(lp::checked_status(cm.model, outcome), lp::Status::not_solved);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "support/status_printing.h"
 #include "test_channel.h"
 
 namespace spotplan {
@@ -21,7 +22,7 @@ class Solve : public LoggedTest {
   SolveResult solve_captured(const TestChannel& c) {
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    SolveResult result = solve(c.tv, c.brief, c.shows);
+    SolveResult result = solve(c.tv, c.brief, c.shows, pinned);
     console_ = ::testing::internal::GetCapturedStdout();
     errors_ = ::testing::internal::GetCapturedStderr();
     return result;
@@ -35,8 +36,8 @@ class Solve : public LoggedTest {
 TEST_F(Solve, PlainChannelIsOptimalAndOnlyTheStatusLineReachesTheConsole) {
   TestChannel c = make_channel(monday, 7, 2, 1, 1000.0);
   const SolveResult result = solve_captured(c);
-  EXPECT_EQ(result.status_name, "Optimal");
-  EXPECT_TRUE(is_success_status(result.status_name));
+  EXPECT_EQ(result.status, lp::Status::optimal);
+  EXPECT_TRUE(lp::is_success(result.status));
   EXPECT_EQ(console_, "tva            \tSuccess\n");
   EXPECT_EQ(errors_, "");
   ASSERT_EQ(result.label_mat.size(), 2u);
@@ -67,7 +68,7 @@ class DecidingRule : public Solve, public ::testing::WithParamInterface<DecidedC
 TEST_P(DecidingRule, LeavesItsOnlyPlan) {
   const DecidedCase& p = GetParam();
   const SolveResult result = solve_captured(p.channel());
-  EXPECT_TRUE(is_success_status(result.status_name)) << p.rule << ": " << result.status_name;
+  EXPECT_TRUE(lp::is_success(result.status)) << p.rule << ": " << lp::status_name(result.status);
   EXPECT_EQ(result.label_mat, p.expected) << p.rule;
 }
 
@@ -138,7 +139,7 @@ TEST_F(Solve, SpotCapsSplitTheAirings) {
   c.brief.spots_info[0].share = 0.2;
   c.brief.spots_info[1].share = 0.8;
   const SolveResult result = solve_captured(c);
-  ASSERT_TRUE(is_success_status(result.status_name));
+  ASSERT_TRUE(lp::is_success(result.status));
   EXPECT_EQ(count_labels(result.label_mat, "A"), 2);
   EXPECT_EQ(count_labels(result.label_mat, "B"), 8);
 }
@@ -158,7 +159,7 @@ TEST_F(Solve, WeekCapsSplitTheAirings) {
   c.brief.week_budgets_share[19] = 0.25;  // at most 180: one airing
   c.brief.week_budgets_share[20] = 0.75;  // at most 540: five airings
   const SolveResult result = solve_captured(c);
-  ASSERT_TRUE(is_success_status(result.status_name)) << result.status_name;
+  ASSERT_TRUE(lp::is_success(result.status)) << lp::status_name(result.status);
   EXPECT_EQ(placed_on_days(result.label_mat, 0, 1), 1);
   EXPECT_EQ(placed_on_days(result.label_mat, 2, 3), 5);
 }
@@ -169,13 +170,13 @@ TEST_F(Solve, ZeroShareWeekCarriesNothing) {
   c.brief.week_budgets_share[19] = 0.0;
   c.brief.week_budgets_share[20] = 1.0;
   const SolveResult result = solve_captured(c);
-  ASSERT_TRUE(is_success_status(result.status_name)) << result.status_name;
+  ASSERT_TRUE(lp::is_success(result.status)) << lp::status_name(result.status);
   EXPECT_EQ(result.label_mat, (LabelMatrix{{"", "", "A", "A"}, {"", "", "A", "A"}}));
 }
 
 struct GrpTargetCase {
   double target_grp;
-  std::string status;
+  lp::Status status;
   int airings;
 };
 
@@ -188,13 +189,14 @@ TEST_P(BudgetWindowAgainstGrpTarget, CapsTheAirings) {
   TestChannel c = make_channel(monday, 7, 2, 1, 1000.0);
   c.tv_info().target_grp = Number(p.target_grp);
   const SolveResult result = solve_captured(c);
-  EXPECT_EQ(result.status_name, p.status) << p.target_grp;
+  EXPECT_EQ(result.status, p.status) << p.target_grp;
   EXPECT_EQ(count_labels(result.label_mat, "A"), p.airings) << p.target_grp;
 }
 
 // 0.95 × 10.5 needs 10 airings, inside the window; 0.95 × 11 needs 11, 1100 euros > 1020.
 INSTANTIATE_TEST_SUITE_P(Targets, BudgetWindowAgainstGrpTarget,
-                         ::testing::Values(GrpTargetCase{10.5, "Optimal", 10}, GrpTargetCase{11.0, "Infeasible", 0}),
+                         ::testing::Values(GrpTargetCase{10.5, lp::Status::optimal, 10},
+                                           GrpTargetCase{11.0, lp::Status::infeasible, 0}),
                          [](const auto& info) { return case_name("target " + std::to_string(info.param.target_grp)); });
 
 double grps_of(const LabelMatrix& labels, const std::vector<ShowInfo>& shows) {
@@ -211,12 +213,12 @@ TEST_F(Solve, GrpTargetMovesAiringsToTheRicherShow) {
   c.shows[1].cpp_coef = 2.0;
   c.shows[1].cpp_target_coef = 2.0;
   const SolveResult without = solve_captured(c);
-  ASSERT_TRUE(is_success_status(without.status_name));
+  ASSERT_TRUE(lp::is_success(without.status));
   EXPECT_LT(grps_of(without.label_mat, c.shows), 0.95 * 6.5);
 
   c.tv_info().target_grp = Number(6.5);
   const SolveResult with = solve_captured(c);
-  ASSERT_TRUE(is_success_status(with.status_name));
+  ASSERT_TRUE(lp::is_success(with.status));
   EXPECT_GE(grps_of(with.label_mat, c.shows), 0.95 * 6.5);
 }
 
@@ -227,7 +229,7 @@ TEST_F(Solve, AffinityTargetFavoursTheShowWithMoreTrps) {
   c.shows[1].cpp_target_coef = 2.0;
   c.tv_info().target_aff = 1.5;
   const SolveResult result = solve_captured(c);
-  ASSERT_TRUE(is_success_status(result.status_name)) << result.status_name;
+  ASSERT_TRUE(lp::is_success(result.status)) << lp::status_name(result.status);
   const int n0 = count_placed(result.label_mat[0]);
   const int n1 = count_placed(result.label_mat[1]);
   EXPECT_EQ(n0 + n1, 3);
@@ -238,14 +240,14 @@ TEST_F(Solve, UnreachableAffinityIsInfeasible) {
   TestChannel c = make_channel(monday, 3, 2, 1, 300.0);
   for (ShowInfo& show : c.shows) show.cpp_target_coef = 0.5;
   c.tv_info().target_aff = 1.0;
-  EXPECT_EQ(solve_captured(c).status_name, "Infeasible");
+  EXPECT_EQ(solve_captured(c).status, lp::Status::infeasible);
 }
 
 TEST_F(Solve, PreselectionInAForbiddenPlacementIsInfeasible) {
   TestChannel c = make_channel(monday, 3, 1, 1, 100.0);
   c.shows[0].preselected_spots[1] = 0;
   c.shows[0].allowed_dates[1] = false;
-  EXPECT_EQ(solve_captured(c).status_name, "Infeasible");
+  EXPECT_EQ(solve_captured(c).status, lp::Status::infeasible);
 }
 
 TEST_F(Solve, WeekSharesTooSmallForTheBudgetWindowAreInfeasible) {
@@ -253,18 +255,18 @@ TEST_F(Solve, WeekSharesTooSmallForTheBudgetWindowAreInfeasible) {
   c.brief.week_budgets_share.clear();
   c.brief.week_budgets_share[19] = 0.4;  // 1.2 × 0.8 of the budget < 0.98
   c.brief.week_budgets_share[20] = 0.4;
-  EXPECT_EQ(solve_captured(c).status_name, "Infeasible");
+  EXPECT_EQ(solve_captured(c).status, lp::Status::infeasible);
   c.brief.week_budgets_share[19] = 0.42;  // three airings in each week
   c.brief.week_budgets_share[20] = 0.42;
-  EXPECT_TRUE(is_success_status(solve_captured(c).status_name));
+  EXPECT_TRUE(lp::is_success(solve_captured(c).status));
 }
 
 TEST_F(Solve, InfeasibleChannelFailsWithEmptyLabelsAndTheEmptyPlansFigures) {
   TestChannel c = make_channel(monday, 3, 2, 1, 200.0);
   c.brief.spots_info[0].share = 0.5;  // spot cap 102 < 196
   const SolveResult result = solve_captured(c);
-  EXPECT_EQ(result.status_name, "Infeasible");
-  EXPECT_FALSE(is_success_status(result.status_name));
+  EXPECT_EQ(result.status, lp::Status::infeasible);
+  EXPECT_FALSE(lp::is_success(result.status));
   EXPECT_EQ(result.label_mat, (LabelMatrix{{"", "", ""}, {"", "", ""}}));
   // The status line, then why: the diagnosis's warning.
   EXPECT_EQ(

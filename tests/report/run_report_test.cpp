@@ -20,9 +20,10 @@ TEST(RunFigures, OnlyASuccessWhoseLabelsWereWrittenHasFigures) {
   const TVInfo tv_info = brief.tvs_info.at("tva");
   brief.tvs_info["tvb"] = tv_info;
   brief.tvs_info["tvc"] = tv_info;
-  const std::vector<PlanFigures> figures = run_figures(
-      brief, shows,
-      {{"tva", "Optimal", c.labels}, {"tvb", "Integer Feasible", std::nullopt}, {"tvc", "Undefined", c.labels}});
+  const std::vector<PlanFigures> figures = run_figures(brief, shows,
+                                                       {{"tva", lp::Status::optimal, c.labels},
+                                                        {"tvb", lp::Status::integer_feasible, std::nullopt},
+                                                        {"tvc", lp::Status::undefined, c.labels}});
   ASSERT_EQ(figures.size(), 3u);
   EXPECT_TRUE(figures[0].has_plan);
   EXPECT_EQ(figures[0].airings, 6);
