@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -23,6 +24,7 @@
 #include <variant>
 #include <vector>
 
+#include "files/signals.h"
 #include "lp/console_silencer.h"
 #include "lp/solver_wire.h"
 
@@ -66,10 +68,33 @@ bool send(int fd, const wire::Message& message) {
 void die_with(pid_t parent) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != parent) ::_exit(1);
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    struct sigaction current {};
-    if (::sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
-      std::signal(signal_number, SIG_DFL);
+  files::reset_signals_in_child();
+}
+
+// The solver processes running now, which the run's ending signals end. The signal handler
+// reads the slots without a lock.
+std::atomic<pid_t> running[64];
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+
+void end_running_solver_processes() {
+  for (const std::atomic<pid_t>& slot : running) {
+    if (const pid_t pid = slot.load(); pid > 0) ::kill(pid, SIGKILL);
+  }
+}
+
+void remember_running(pid_t pid) {
+  static const bool registered = files::at_ending_signals(end_running_solver_processes);
+  (void)registered;
+  for (std::atomic<pid_t>& slot : running) {
+    pid_t empty = 0;
+    if (slot.compare_exchange_strong(empty, pid)) return;
+  }
+}
+
+void forget_running(pid_t pid) {
+  for (std::atomic<pid_t>& slot : running) {
+    pid_t expected = pid;
+    if (slot.compare_exchange_strong(expected, 0)) return;
   }
 }
 
@@ -172,7 +197,9 @@ class PlanSender {
 std::string how_it_ended(int status) {
   if (WIFSIGNALED(status)) {
     const int signal_number = WTERMSIG(status);
-    return fmt::format("the solver's process ended on signal {} ({})", signal_number, ::strsignal(signal_number));
+    const char* description = ::sigdescr_np(signal_number);
+    return fmt::format("the solver's process ended on signal {} ({})", signal_number,
+                       description != nullptr ? description : "unknown");
   }
   return fmt::format("the solver's process ended with exit status {} and no result", WEXITSTATUS(status));
 }
@@ -260,17 +287,25 @@ SolverProcess::SolverProcess(const SolverCall& call, ProgressListener on_progres
   // What this process has buffered is written once, by this process.
   flush_console();
   const pid_t parent = ::getpid();
-  const pid_t pid = ::fork();
+  pid_t pid = -1;
+  int fork_error = 0;
+  {
+    // The child is registered to be ended with the run before an ending signal can come.
+    const files::EndingSignalsHeld held;
+    pid = ::fork();
+    fork_error = errno;
+    if (pid == 0) {
+      ::close(progress_fds[0]);
+      ::close(plan_fds[0]);
+      die_with(parent);
+      run_child(progress_fds[1], plan_fds[1], call);
+    }
+    if (pid > 0) remember_running(pid);
+  }
   if (pid < 0) {
-    outcome_ = not_started(errno);
+    outcome_ = not_started(fork_error);
     for (const int fd : {progress_fds[0], progress_fds[1], plan_fds[0], plan_fds[1]}) ::close(fd);
     return;
-  }
-  if (pid == 0) {
-    ::close(progress_fds[0]);
-    ::close(plan_fds[0]);
-    die_with(parent);
-    run_child(progress_fds[1], plan_fds[1], call);
   }
   pid_ = pid;
   ::close(progress_fds[1]);
@@ -376,7 +411,11 @@ void SolverProcess::finish(bool cut_off) {
   close_fd(progress_fd_);
   close_fd(plans_fd_);
   int status = 0;
-  if (pid_ > 0) status = reap(pid_, !heard_->outcome.has_value());
+  if (pid_ > 0) {
+    // Forgotten first: once reaped, its number may go to another process.
+    forget_running(pid_);
+    status = reap(pid_, !heard_->outcome.has_value());
+  }
   pid_ = -1;
   if (heard_->outcome) {
     outcome_ = std::move(*heard_->outcome);

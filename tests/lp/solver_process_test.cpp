@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "files/signals.h"
+
 namespace spotplan::lp {
 namespace {
 
@@ -305,33 +307,38 @@ TEST(SolverProcess, CutOffLeavesNoProcessBehind) {
 }
 
 // The run ended by a signal, as a planner's Ctrl-C or kill ends it, ends the solver's
-// process too, even when the signal reached the run alone.
+// process too, even when the signal reached the run alone: with the run's handlers, as the
+// program has them, and without.
 TEST(SolverProcess, ChildEndsWithTheRun) {
-  const int ended = in_subreaper([] {
-    int fds[2];
-    if (::pipe(fds) != 0) return 1;
-    const pid_t run = ::fork();
-    if (run == 0) {
-      run_in_child_process(
-          [&](const SearchListeners&) -> SolverOutcome {
-            const pid_t me = ::getpid();
-            if (::write(fds[1], &me, sizeof me) != sizeof me) ::_exit(1);
-            sleep_for_ever();
-          },
-          nullptr);
-      ::_exit(0);
-    }
-    pid_t child = 0;
-    if (::read(fds[0], &child, sizeof child) != sizeof child) return 2;
-    ::kill(run, SIGINT);
-    int status = 0;
-    ::waitpid(run, &status, 0);
-    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGINT) return 3;
-    ::waitpid(child, &status, 0);
-    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) return 4;
-    return descendants_all_end() ? 0 : 5;
-  });
-  EXPECT_EQ(ended, 0);
+  for (const bool handlers : {true, false}) {
+    SCOPED_TRACE(handlers ? "the run's handlers" : "no handlers");
+    const int ended = in_subreaper([handlers] {
+      int fds[2];
+      if (::pipe(fds) != 0) return 1;
+      const pid_t run = ::fork();
+      if (run == 0) {
+        if (handlers) files::install_signal_handlers();
+        run_in_child_process(
+            [&](const SearchListeners&) -> SolverOutcome {
+              const pid_t me = ::getpid();
+              if (::write(fds[1], &me, sizeof me) != sizeof me) ::_exit(1);
+              sleep_for_ever();
+            },
+            nullptr);
+        ::_exit(0);
+      }
+      pid_t child = 0;
+      if (::read(fds[0], &child, sizeof child) != sizeof child) return 2;
+      ::kill(run, SIGINT);
+      int status = 0;
+      ::waitpid(run, &status, 0);
+      if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGINT) return 3;
+      ::waitpid(child, &status, 0);
+      if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) return 4;
+      return descendants_all_end() ? 0 : 5;
+    });
+    EXPECT_EQ(ended, 0);
+  }
 }
 
 }  // namespace
