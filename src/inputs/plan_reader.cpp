@@ -288,13 +288,16 @@ ShowInfo read_show_row(const workbook::Sheet& ws, int row, const std::string& tv
 
 }  // namespace
 
-std::vector<ShowInfo> extract_tv_shows_info(const workbook::Sheet& ws, const std::string& tv, const Json& m_conf,
-                                            const BriefInfo& brief) {
+ChannelRows read_channel_rows(const workbook::Sheet& ws, const std::string& tv, const Json& m_conf,
+                              const BriefInfo& brief) {
   const int days = day_count(brief);
   const RowLayout layout = resolve_layout(ws, tv, m_conf, days);
-  std::vector<ShowInfo> shows;
-  walk_show_rows(ws, tv, m_conf,
-                 [&](int row) { shows.push_back(read_show_row(ws, row, tv, layout, m_conf, brief, days)); });
+  ChannelRows rows;
+  std::vector<ShowInfo>& shows = rows.shows;
+  rows.hidden_rows = walk_show_rows(ws, tv, m_conf, [&](int row) {
+    shows.push_back(read_show_row(ws, row, tv, layout, m_conf, brief, days));
+    shows.back().row = row;
+  });
   if (shows.empty()) {
     if (const auto col_tv = layout_column(m_conf, "col_tv", tv)) {
       log_error(
@@ -314,7 +317,12 @@ std::vector<ShowInfo> extract_tv_shows_info(const workbook::Sheet& ws, const std
         "visible show row, in rows 1 to 2000.",
         tv, sheet_place(ws), required_layout_column(m_conf, "col_show", tv), *header));
   }
-  return shows;
+  return rows;
+}
+
+std::vector<ShowInfo> extract_tv_shows_info(const workbook::Sheet& ws, const std::string& tv, const Json& m_conf,
+                                            const BriefInfo& brief) {
+  return read_channel_rows(ws, tv, m_conf, brief).shows;
 }
 
 }  // namespace spotplan

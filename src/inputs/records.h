@@ -75,6 +75,7 @@ struct BriefInfo {
 
 struct ShowInfo {
   std::string name;
+  int row = 0;  // the sheet row it was read from, which the writer writes its labels into
   // Hours after midnight (a double), empty, or in no-time mode the placeholder date-time.
   Value time_start;
   Value time_end;

@@ -59,7 +59,8 @@ void log_brief_block(const BriefInfo& brief, int year, int month) {
 
 struct Plans {
   InsertionMap<std::string, std::vector<ShowInfo>> tv_shows_info;
-  InsertionMap<std::string, std::string> sheet_names;  // each channel's plan sheet
+  InsertionMap<std::string, std::vector<int>> hidden_rows;  // passed over while reading
+  InsertionMap<std::string, std::string> sheet_names;       // each channel's plan sheet
 };
 
 Plans read_plans(const Json& conf, const BriefInfo& brief) {
@@ -68,7 +69,9 @@ Plans read_plans(const Json& conf, const BriefInfo& brief) {
   for (const auto& [tv_name, tv] : brief.tvs_info) {
     const auto found = get_conf_sheet(tv_name, conf, *wb);
     if (!found) continue;
-    plans.tv_shows_info[tv_name] = extract_tv_shows_info(*found->sheet, tv_name, *found->layout, brief);
+    ChannelRows rows = read_channel_rows(*found->sheet, tv_name, *found->layout, brief);
+    plans.tv_shows_info[tv_name] = std::move(rows.shows);
+    plans.hidden_rows[tv_name] = std::move(rows.hidden_rows);
     plans.sheet_names[tv_name] = found->sheet->name();
     // The writer's needs too, so that no run ends after its channels were solved.
     require_writer_layout(*found->layout, tv_name);
@@ -147,7 +150,8 @@ std::vector<ChannelOutcome> plan_channels(const Inputs& in, const ChannelLimits&
     outcomes.push_back({tv_name, result.status, std::nullopt});
     const auto found = get_conf_sheet(tv_name, in.conf, out);
     if (!found) continue;
-    populate_plan(*found->sheet, tv_name, *found->layout, result.label_mat);
+    populate_plan(*found->sheet, tv_name, *found->layout, shows_info, in.plans.hidden_rows.at(tv_name),
+                  result.label_mat);
     outcomes.back().written_labels = std::move(result.label_mat);
   }
   return outcomes;
