@@ -43,7 +43,7 @@
 #include "lp/relaxation.h"
 #include "lp/solver_status.h"
 #include "placement/channel_model.h"
-#include "placement/search_start.h"
+#include "placement/channel_search.h"
 #include "placement/start_plan/start_plan.h"
 #include "run/planning_limits.h"
 #include "runlog/log.h"

@@ -12,7 +12,7 @@
 #include "inputs/config_names.h"
 #include "inputs/plan_reader.h"
 #include "inputs/plan_writer.h"
-#include "placement/solve.h"
+#include "placement/plan_channel.h"
 #include "placement/week_coverage.h"
 #include "report/run_report.h"
 #include "run/brief_checks.h"
@@ -146,7 +146,7 @@ std::vector<ChannelOutcome> plan_channels(const Inputs& in, const ChannelLimits&
     set_progress_channel(tv_name, ++position, static_cast<int>(tv_shows_info.size()));
     log_file_only(fmt::format("TV {} shows:", tv_name));
     log_file_only(sepline());
-    SolveResult result = solve(tv_name, in.brief, shows_info, limits);
+    ChannelPlan result = plan_channel(tv_name, in.brief, shows_info, limits);
     outcomes.push_back({tv_name, result.status, std::nullopt});
     const auto found = get_conf_sheet(tv_name, in.conf, out);
     if (!found) continue;

@@ -103,20 +103,20 @@ std::string progress_text(const std::string& tv, int position, int count, double
   return text;
 }
 
-void report_preparing() {
+void show_preparing() {
   auto& s = state();
   if (!s.enabled || s.count == 0) return;
   draw(preparing_text(s.tv, s.position, s.count));
   s.draw_next = true;
 }
 
-void report_diagnosing() {
+void show_diagnosing() {
   auto& s = state();
   if (!s.enabled || s.count == 0) return;
   draw(diagnosing_text(s.tv, s.position, s.count));
 }
 
-void report_solver_progress(double seconds, std::optional<double> best_objective, std::optional<double> gap) {
+void show_solver_progress(double seconds, std::optional<double> best_objective, std::optional<double> gap) {
   auto& s = state();
   if (!s.enabled || s.count == 0) return;
   const auto now = std::chrono::steady_clock::now();

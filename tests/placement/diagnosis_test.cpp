@@ -1,6 +1,6 @@
 // Channels without a plan, each with its causes planted into a tiny channel that has one
 // otherwise: the diagnosis names exactly those families, with the channel's numbers.
-#include "placement/diagnosis/report.h"
+#include "placement/diagnosis/why_no_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "placement/channel_model.h"
 #include "placement/diagnosis/blocking_rules.h"
-#include "placement/solve.h"
+#include "placement/plan_channel.h"
 #include "support/status_printing.h"
 #include "test_channel.h"
 
@@ -38,7 +38,7 @@ class Diagnosis : public LoggedTest {
     ::testing::internal::CaptureStdout();
     diagnosis::DiagnosisOptions options{.limits = pinned.diagnosis};
     options.limits.seconds = seconds;
-    diagnosis::report_why_no_plan(cm, c.tv, c.brief, c.shows, options);
+    diagnosis::tell_why_no_plan(cm, c.tv, c.brief, c.shows, options);
     return lines_of(::testing::internal::GetCapturedStdout());
   }
 };
@@ -252,7 +252,7 @@ TEST_F(Diagnosis, WithoutTimeItSaysSoInsteadOfGuessing) {
 TEST_F(Diagnosis, FollowsTheStatusLineOfAFailedChannelAndLeavesItsLabelsEmpty) {
   const TestChannel c = grp_target_beyond_reach();
   ::testing::internal::CaptureStdout();
-  const SolveResult result = solve(c.tv, c.brief, c.shows, pinned);
+  const ChannelPlan result = plan_channel(c.tv, c.brief, c.shows, pinned);
   const std::vector<std::string> console = lines_of(::testing::internal::GetCapturedStdout());
   EXPECT_EQ(result.status, lp::Status::infeasible);
   ASSERT_EQ(console.size(), 2u);

@@ -7,7 +7,7 @@
 
 #include "lp/solver_status.h"
 #include "placement/channel_model.h"
-#include "placement/search_start.h"
+#include "placement/channel_search.h"
 #include "placement/start_plan/start_plan.h"
 #include "support/status_printing.h"
 #include "test_channel.h"

@@ -19,7 +19,7 @@
 #include "lp/solver_process.h"
 #include "lp/solver_status.h"
 #include "placement/channel_model.h"
-#include "placement/search_start.h"
+#include "placement/channel_search.h"
 #include "support/status_printing.h"
 #include "test_channel.h"
 
@@ -321,7 +321,7 @@ TEST_F(StartPlan, CloseToTheOptimumOnSmallChannels) {
     const double objective = lp::evaluate(cm.model.objective, start);
     EXPECT_LE(objective, best.objective + 0.01 * std::fabs(best.objective) + 1e-6);
     // The relaxation's bound lies at or below the optimum.
-    const SearchStart offered = search_start(cm, pinned.relaxation_seconds);
+    const PreparedStart offered = prepare_start(cm, pinned.relaxation_seconds);
     ASSERT_TRUE(offered.bounded);
     EXPECT_LE(offered.bound, best.objective + 1e-6);
   }
@@ -333,7 +333,7 @@ TEST_F(StartPlan, OfferedOnlyCloseToTheBound) {
     SCOPED_TRACE(fc.name);
     const TestChannel c = fc.channel();
     const ChannelModel cm = build(c);
-    const SearchStart usual = search_start(cm, pinned.relaxation_seconds);
+    const PreparedStart usual = prepare_start(cm, pinned.relaxation_seconds);
     ASSERT_TRUE(usual.built);
     ASSERT_TRUE(usual.bounded);
     EXPECT_GE(usual.plan_objective, usual.bound - 1e-6);
@@ -342,13 +342,13 @@ TEST_F(StartPlan, OfferedOnlyCloseToTheBound) {
     // Offered or not, the plan is kept for when CBC's search ends without a cheaper one.
     EXPECT_FALSE(usual.values.empty());
 
-    const SearchStart any = search_start(cm, pinned.relaxation_seconds, 1e9);
+    const PreparedStart any = prepare_start(cm, pinned.relaxation_seconds, 1e9);
     ASSERT_TRUE(any.offered);
     EXPECT_EQ(any.values, start_plan(cm, lp::solve_relaxation(cm.model, pinned.relaxation_seconds).values));
     EXPECT_NEAR(lp::evaluate(cm.model.objective, any.values), any.plan_objective, 1e-9);
 
     // A plan strictly below the bound cannot exist, so a negative margin offers nothing.
-    const SearchStart none = search_start(cm, pinned.relaxation_seconds, -1e-3);
+    const PreparedStart none = prepare_start(cm, pinned.relaxation_seconds, -1e-3);
     EXPECT_TRUE(none.built);
     EXPECT_FALSE(none.offered);
     EXPECT_EQ(none.values, any.values);
@@ -358,7 +358,7 @@ TEST_F(StartPlan, OfferedOnlyCloseToTheBound) {
 TEST_F(StartPlan, NothingOfferedWithoutARelaxation) {
   TestChannel c = make_channel(monday, 3, 1, 1, 10000.0);  // the shows cannot carry the budget
   const ChannelModel cm = build(c);
-  const SearchStart start = search_start(cm, pinned.relaxation_seconds, 1e9);
+  const PreparedStart start = prepare_start(cm, pinned.relaxation_seconds, 1e9);
   EXPECT_FALSE(start.bounded);
   EXPECT_FALSE(start.built);
   EXPECT_FALSE(start.offered);

@@ -12,7 +12,7 @@
 
 namespace spotplan::diagnosis {
 
-void report_why_no_plan(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
-                        const std::vector<ShowInfo>& shows, const DiagnosisOptions& options);
+void tell_why_no_plan(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
+                      const std::vector<ShowInfo>& shows, const DiagnosisOptions& options);
 
 }  // namespace spotplan::diagnosis

@@ -1,5 +1,5 @@
 // Status line, summary line and labels, without the solver.
-#include "placement/channel_report.h"
+#include "placement/channel_output.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "lp/solver_status.h"
-#include "placement/solve.h"
+#include "placement/plan_channel.h"
 #include "placement/standing_plan.h"
 #include "support/status_printing.h"
 #include "test_channel.h"

@@ -10,14 +10,14 @@
 
 namespace spotplan {
 
-struct SolveResult {
+struct ChannelPlan {
   LabelMatrix label_mat;
   lp::Status status = lp::Status::undefined;
 };
 
 // Builds and solves the channel's model within its limits, writes its log lines and
 // console status line.
-SolveResult solve(const std::string& tv, const BriefInfo& brief, const std::vector<ShowInfo>& shows_info,
-                  const ChannelLimits& limits);
+ChannelPlan plan_channel(const std::string& tv, const BriefInfo& brief, const std::vector<ShowInfo>& shows_info,
+                         const ChannelLimits& limits);
 
 }  // namespace spotplan

@@ -1,4 +1,4 @@
-#include "placement/channel_report.h"
+#include "placement/channel_output.h"
 
 #include <fmt/format.h>
 
@@ -36,7 +36,7 @@ ChannelFigures channel_figures(const ChannelModel& cm, const std::vector<double>
   ChannelFigures figures;
   figures.objective = lp::evaluate(cm.model.objective, plan);
   figures.buying_cost = lp::evaluate(cm.buying_budget_objective, plan);
-  figures.selling_value = lp::evaluate(cm.selling_budget_constraint, plan);
+  figures.selling_value = lp::evaluate(cm.selling_value, plan);
   figures.pt_grps_diff = value_of(cm.pt_grps_diff, plan);
   figures.daily_diff = lp::evaluate(cm.daily_consistency_abs_diff_sum, plan);
   figures.max_grps_per_show = value_of(cm.max_grps_per_show, plan);

@@ -37,7 +37,7 @@ struct StartUse {
   double second_look_above = 0.02;
 };
 
-struct SearchStart {
+struct PreparedStart {
   std::vector<double> values;  // one per variable; empty when none was built
   bool built = false;          // a start plan meeting every row was found
   bool offered = false;        // close enough to the bound to be offered to CBC
@@ -47,14 +47,14 @@ struct SearchStart {
 };
 
 // The relaxation, solved within `relaxation_seconds`, and the start plan that it guides.
-SearchStart search_start(const ChannelModel& cm, double relaxation_seconds, double margin = start_offer_margin);
+PreparedStart prepare_start(const ChannelModel& cm, double relaxation_seconds, double margin = start_offer_margin);
 
 // CBC's search on a channel, from our start plan when one is offered. A start plan too far
 // from the bound to be offered is still kept: CBC's plan stands only when it is cheaper.
 // Our help must never cost a channel its plan: when CBC fails with the start plan, it searches again without
 // it, and only a failure without it stands.
 struct ChannelSearch {
-  SearchStart start;
+  PreparedStart start;
   bool retried = false;      // CBC failed with the start plan and searched again without it
   bool second_look = false;  // CBC stopped on the start plan and searched again without it
   StandingPlan plan;

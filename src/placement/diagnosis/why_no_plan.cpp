@@ -1,12 +1,12 @@
-#include "placement/diagnosis/report.h"
+#include "placement/diagnosis/why_no_plan.h"
 
 #include "placement/diagnosis/explanation.h"
 #include "runlog/log.h"
 
 namespace spotplan::diagnosis {
 
-void report_why_no_plan(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
-                        const std::vector<ShowInfo>& shows, const DiagnosisOptions& options) {
+void tell_why_no_plan(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
+                      const std::vector<ShowInfo>& shows, const DiagnosisOptions& options) {
   const Diagnosis d = find_blocking_rules(cm, brief.tvs_info.at(tv), shows, options);
   const Explanation e = explain(d, cm, tv, brief, shows);
   for (const Told& told : e.told) log_console_only("Warning: " + told.sentence);

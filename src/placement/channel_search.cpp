@@ -1,4 +1,4 @@
-#include "placement/search_start.h"
+#include "placement/channel_search.h"
 
 #include <fmt/format.h>
 
@@ -30,7 +30,7 @@ class ChannelClock {
 };
 
 // CBC ended on the offered start plan itself, though it lies well above the bound.
-bool wants_second_look(const ChannelModel& cm, const SearchStart& start, bool offered, const StandingPlan& plan,
+bool wants_second_look(const ChannelModel& cm, const PreparedStart& start, bool offered, const StandingPlan& plan,
                        const StartUse& use) {
   if (!offered || !start.bounded || plan.values.empty()) return false;
   const double scale = std::max(std::fabs(start.bound), 1e-9);
@@ -40,8 +40,8 @@ bool wants_second_look(const ChannelModel& cm, const SearchStart& start, bool of
 
 }  // namespace
 
-SearchStart search_start(const ChannelModel& cm, double relaxation_seconds, double margin) {
-  SearchStart start;
+PreparedStart prepare_start(const ChannelModel& cm, double relaxation_seconds, double margin) {
+  PreparedStart start;
   const lp::RelaxationOutcome relaxed = lp::solve_relaxation(cm.model, relaxation_seconds);
   // No relaxation, no plan: the rows leave no room, or the solver failed.
   if (!relaxed.optimal) return start;
@@ -61,7 +61,7 @@ ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, cons
   ChannelSearch search;
   // The channel's time limit holds for its preparation and every call of CBC together.
   const ChannelClock clock(limits);
-  search.start = search_start(cm, limits.relaxation_seconds, use.offer_margin);
+  search.start = prepare_start(cm, limits.relaxation_seconds, use.offer_margin);
   options.start_values = search.start.values;
   options.offer_start = options.offer_start && search.start.offered;
   const bool offered = options.offer_start;

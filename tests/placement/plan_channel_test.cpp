@@ -1,5 +1,5 @@
 // Whole channels solved by CBC: each rule on a case where it decides the plan.
-#include "placement/solve.h"
+#include "placement/plan_channel.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,13 @@ using namespace spotplan::testing;
 const Date monday = ymd(2026, 5, 4);
 using Row = std::vector<std::string>;
 
-class Solve : public LoggedTest {
+class PlanChannel : public LoggedTest {
  protected:
   // Solves with the console captured; keeps what reached it.
-  SolveResult solve_captured(const TestChannel& c) {
+  ChannelPlan plan_captured(const TestChannel& c) {
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    SolveResult result = solve(c.tv, c.brief, c.shows, pinned);
+    ChannelPlan result = plan_channel(c.tv, c.brief, c.shows, pinned);
     console_ = ::testing::internal::GetCapturedStdout();
     errors_ = ::testing::internal::GetCapturedStderr();
     return result;
@@ -33,9 +33,9 @@ class Solve : public LoggedTest {
   std::string errors_;
 };
 
-TEST_F(Solve, PlainChannelIsOptimalAndOnlyTheStatusLineReachesTheConsole) {
+TEST_F(PlanChannel, PlainChannelIsOptimalAndOnlyTheStatusLineReachesTheConsole) {
   TestChannel c = make_channel(monday, 7, 2, 1, 1000.0);
-  const SolveResult result = solve_captured(c);
+  const ChannelPlan result = plan_captured(c);
   EXPECT_EQ(result.status, lp::Status::optimal);
   EXPECT_TRUE(lp::is_success(result.status));
   EXPECT_EQ(console_, "tva            \tSuccess\n");
@@ -63,11 +63,11 @@ struct DecidedCase {
 
 void PrintTo(const DecidedCase& c, std::ostream* os) { *os << c.rule; }
 
-class DecidingRule : public Solve, public ::testing::WithParamInterface<DecidedCase> {};
+class DecidingRule : public PlanChannel, public ::testing::WithParamInterface<DecidedCase> {};
 
 TEST_P(DecidingRule, LeavesItsOnlyPlan) {
   const DecidedCase& p = GetParam();
-  const SolveResult result = solve_captured(p.channel());
+  const ChannelPlan result = plan_captured(p.channel());
   EXPECT_TRUE(lp::is_success(result.status)) << p.rule << ": " << lp::status_name(result.status);
   EXPECT_EQ(result.label_mat, p.expected) << p.rule;
 }
@@ -134,11 +134,11 @@ INSTANTIATE_TEST_SUITE_P(Rules, DecidingRule,
                                            DecidedCase{"week 53 of 2026", week_53_of_2026, {{"A", "A", "A", "A"}}}),
                          [](const auto& info) { return case_name(info.param.rule); });
 
-TEST_F(Solve, SpotCapsSplitTheAirings) {
+TEST_F(PlanChannel, SpotCapsSplitTheAirings) {
   TestChannel c = make_channel(monday, 7, 2, 2, 1000.0);
   c.brief.spots_info[0].share = 0.2;
   c.brief.spots_info[1].share = 0.8;
-  const SolveResult result = solve_captured(c);
+  const ChannelPlan result = plan_captured(c);
   ASSERT_TRUE(lp::is_success(result.status));
   EXPECT_EQ(count_labels(result.label_mat, "A"), 2);
   EXPECT_EQ(count_labels(result.label_mat, "B"), 8);
@@ -152,24 +152,24 @@ int placed_on_days(const LabelMatrix& labels, int first, int last) {
   return n;
 }
 
-TEST_F(Solve, WeekCapsSplitTheAirings) {
+TEST_F(PlanChannel, WeekCapsSplitTheAirings) {
   // Saturday and Sunday in ISO week 19, Monday and Tuesday in week 20.
   TestChannel c = make_channel(ymd(2026, 5, 9), 4, 3, 1, 600.0);
   c.brief.week_budgets_share.clear();
   c.brief.week_budgets_share[19] = 0.25;  // at most 180: one airing
   c.brief.week_budgets_share[20] = 0.75;  // at most 540: five airings
-  const SolveResult result = solve_captured(c);
+  const ChannelPlan result = plan_captured(c);
   ASSERT_TRUE(lp::is_success(result.status)) << lp::status_name(result.status);
   EXPECT_EQ(placed_on_days(result.label_mat, 0, 1), 1);
   EXPECT_EQ(placed_on_days(result.label_mat, 2, 3), 5);
 }
 
-TEST_F(Solve, ZeroShareWeekCarriesNothing) {
+TEST_F(PlanChannel, ZeroShareWeekCarriesNothing) {
   TestChannel c = make_channel(ymd(2026, 5, 9), 4, 2, 1, 400.0);
   c.brief.week_budgets_share.clear();
   c.brief.week_budgets_share[19] = 0.0;
   c.brief.week_budgets_share[20] = 1.0;
-  const SolveResult result = solve_captured(c);
+  const ChannelPlan result = plan_captured(c);
   ASSERT_TRUE(lp::is_success(result.status)) << lp::status_name(result.status);
   EXPECT_EQ(result.label_mat, (LabelMatrix{{"", "", "A", "A"}, {"", "", "A", "A"}}));
 }
@@ -182,13 +182,13 @@ struct GrpTargetCase {
 
 void PrintTo(const GrpTargetCase& c, std::ostream* os) { *os << "target " << c.target_grp; }
 
-class BudgetWindowAgainstGrpTarget : public Solve, public ::testing::WithParamInterface<GrpTargetCase> {};
+class BudgetWindowAgainstGrpTarget : public PlanChannel, public ::testing::WithParamInterface<GrpTargetCase> {};
 
 TEST_P(BudgetWindowAgainstGrpTarget, CapsTheAirings) {
   const GrpTargetCase& p = GetParam();
   TestChannel c = make_channel(monday, 7, 2, 1, 1000.0);
   c.tv_info().target_grp = Number(p.target_grp);
-  const SolveResult result = solve_captured(c);
+  const ChannelPlan result = plan_captured(c);
   EXPECT_EQ(result.status, p.status) << p.target_grp;
   EXPECT_EQ(count_labels(result.label_mat, "A"), p.airings) << p.target_grp;
 }
@@ -205,30 +205,30 @@ double grps_of(const LabelMatrix& labels, const std::vector<ShowInfo>& shows) {
   return grps;
 }
 
-TEST_F(Solve, GrpTargetMovesAiringsToTheRicherShow) {
+TEST_F(PlanChannel, GrpTargetMovesAiringsToTheRicherShow) {
   // Show 1 brings 2 GRPs per airing at the same prices; the per-show maximum alone
   // prefers three airings in show 0 and one in show 1 (5 GRPs).
   TestChannel c = make_channel(monday, 4, 2, 1, 400.0);
   c.shows[1].k2_coef = 0.5;
   c.shows[1].cpp_coef = 2.0;
   c.shows[1].cpp_target_coef = 2.0;
-  const SolveResult without = solve_captured(c);
+  const ChannelPlan without = plan_captured(c);
   ASSERT_TRUE(lp::is_success(without.status));
   EXPECT_LT(grps_of(without.label_mat, c.shows), 0.95 * 6.5);
 
   c.tv_info().target_grp = Number(6.5);
-  const SolveResult with = solve_captured(c);
+  const ChannelPlan with = plan_captured(c);
   ASSERT_TRUE(lp::is_success(with.status));
   EXPECT_GE(grps_of(with.label_mat, c.shows), 0.95 * 6.5);
 }
 
-TEST_F(Solve, AffinityTargetFavoursTheShowWithMoreTrps) {
+TEST_F(PlanChannel, AffinityTargetFavoursTheShowWithMoreTrps) {
   // TRP/GRP 0.5 in show 0 and 2 in show 1: an affinity of 1.5 needs n1 >= 2 n0.
   TestChannel c = make_channel(monday, 3, 2, 1, 300.0);
   c.shows[0].cpp_target_coef = 0.5;
   c.shows[1].cpp_target_coef = 2.0;
   c.tv_info().target_aff = 1.5;
-  const SolveResult result = solve_captured(c);
+  const ChannelPlan result = plan_captured(c);
   ASSERT_TRUE(lp::is_success(result.status)) << lp::status_name(result.status);
   const int n0 = count_placed(result.label_mat[0]);
   const int n1 = count_placed(result.label_mat[1]);
@@ -236,35 +236,35 @@ TEST_F(Solve, AffinityTargetFavoursTheShowWithMoreTrps) {
   EXPECT_GE(n1, 2 * n0);
 }
 
-TEST_F(Solve, UnreachableAffinityIsInfeasible) {
+TEST_F(PlanChannel, UnreachableAffinityIsInfeasible) {
   TestChannel c = make_channel(monday, 3, 2, 1, 300.0);
   for (ShowInfo& show : c.shows) show.cpp_target_coef = 0.5;
   c.tv_info().target_aff = 1.0;
-  EXPECT_EQ(solve_captured(c).status, lp::Status::infeasible);
+  EXPECT_EQ(plan_captured(c).status, lp::Status::infeasible);
 }
 
-TEST_F(Solve, PreselectionInAForbiddenPlacementIsInfeasible) {
+TEST_F(PlanChannel, PreselectionInAForbiddenPlacementIsInfeasible) {
   TestChannel c = make_channel(monday, 3, 1, 1, 100.0);
   c.shows[0].preselected_spots[1] = 0;
   c.shows[0].allowed_dates[1] = false;
-  EXPECT_EQ(solve_captured(c).status, lp::Status::infeasible);
+  EXPECT_EQ(plan_captured(c).status, lp::Status::infeasible);
 }
 
-TEST_F(Solve, WeekSharesTooSmallForTheBudgetWindowAreInfeasible) {
+TEST_F(PlanChannel, WeekSharesTooSmallForTheBudgetWindowAreInfeasible) {
   TestChannel c = make_channel(ymd(2026, 5, 9), 4, 3, 1, 600.0);
   c.brief.week_budgets_share.clear();
   c.brief.week_budgets_share[19] = 0.4;  // 1.2 × 0.8 of the budget < 0.98
   c.brief.week_budgets_share[20] = 0.4;
-  EXPECT_EQ(solve_captured(c).status, lp::Status::infeasible);
+  EXPECT_EQ(plan_captured(c).status, lp::Status::infeasible);
   c.brief.week_budgets_share[19] = 0.42;  // three airings in each week
   c.brief.week_budgets_share[20] = 0.42;
-  EXPECT_TRUE(lp::is_success(solve_captured(c).status));
+  EXPECT_TRUE(lp::is_success(plan_captured(c).status));
 }
 
-TEST_F(Solve, InfeasibleChannelFailsWithEmptyLabelsAndTheEmptyPlansFigures) {
+TEST_F(PlanChannel, InfeasibleChannelFailsWithEmptyLabelsAndTheEmptyPlansFigures) {
   TestChannel c = make_channel(monday, 3, 2, 1, 200.0);
   c.brief.spots_info[0].share = 0.5;  // spot cap 102 < 196
-  const SolveResult result = solve_captured(c);
+  const ChannelPlan result = plan_captured(c);
   EXPECT_EQ(result.status, lp::Status::infeasible);
   EXPECT_FALSE(lp::is_success(result.status));
   EXPECT_EQ(result.label_mat, (LabelMatrix{{"", "", ""}, {"", "", ""}}));
@@ -285,19 +285,19 @@ TEST_F(Solve, InfeasibleChannelFailsWithEmptyLabelsAndTheEmptyPlansFigures) {
             "  Margin:    0.00  PT grps diff:  0.00  Daily diff: 0.00  Max grps per show:  0.00");
 }
 
-TEST_F(Solve, OneDayCampaignWritesADailyDiffOfZero) {
+TEST_F(PlanChannel, OneDayCampaignWritesADailyDiffOfZero) {
   TestChannel c = make_channel(monday, 1, 1, 1, 100.0);
-  solve_captured(c);
+  plan_captured(c);
   EXPECT_NE(summary().find("  Daily diff: 0.00  Max grps per show:  1.00"), std::string::npos) << summary();
 }
 
-TEST_F(Solve, LongChannelKeyIsWrittenWhole) {
+TEST_F(PlanChannel, LongChannelKeyIsWrittenWhole) {
   TestChannel c = make_channel(monday, 1, 1, 1, 100.0);
   const std::string key = "averyverylongchannelkey";
   const TVInfo tv_info = c.tv_info();
   c.brief.tvs_info[key] = tv_info;
   c.tv = key;
-  solve_captured(c);
+  plan_captured(c);
   EXPECT_EQ(console_, key + "\tSuccess\n");
   EXPECT_EQ(summary().rfind("TV:" + key + "  Status: Optimal  Obj: ", 0), 0u) << summary();
   EXPECT_EQ(log_lines().front(), "Solving TV " + key + ".");
