@@ -8,15 +8,8 @@
 #include <cmath>
 #include <functional>
 
-#include <CbcModel.hpp>
-#include <CbcSolver.hpp>
-#include <CoinError.hpp>
-
 #include "lp/cbc_binding.h"
-#include "lp/clp_model.h"
-#include "lp/console_silencer.h"
 #include "lp/relaxation.h"
-#include "lp/solver_process.h"
 #include "lp/solver_status.h"
 #include "placement/channel_model.h"
 #include "placement/channel_search.h"
@@ -218,8 +211,9 @@ const std::vector<std::string> only_the_start = {"-cuts", "off", "-heuristicsOnO
 const lp::Limits no_branching{.seconds = pinned.search.seconds, .grace = pinned.search.grace, .nodes = 0};
 
 // CBC's preprocessing gives every "one spot per show and day" row of five or more spots a
-// slack column; the start plan must reach the search through it. With cuts, heuristics and
-// branching switched off, the only plan CBC can report is the one it was offered.
+// slack column; our start plan must reach the search through it (lp/start_hand_over_test
+// shows how the binding hands it over). With cuts, heuristics and branching switched off,
+// the only plan CBC can report is the one it was offered.
 TEST_F(StartPlan, CbcTakesItThroughItsPreprocessingAtEverySpotCount) {
   for (const int spot_cnt : {1, 2, 4, 5, 6, 8}) {
     SCOPED_TRACE(spot_cnt);
@@ -238,58 +232,6 @@ TEST_F(StartPlan, CbcTakesItThroughItsPreprocessingAtEverySpotCount) {
     ASSERT_EQ(with.values.size(), cm.model.variables.size());
     EXPECT_NEAR(with.objective, lp::evaluate(cm.model.objective, options.start_values), 1e-4);
     EXPECT_TRUE(lp::meets_every_row(cm.model, with.values));
-  }
-}
-
-// What the hand-over above avoids, seen on the same channels: offered under the model's
-// own column names, the start plan makes CbcMain1 throw from five spots on, when it asks
-// for the name of a slack column. (In a child process: CBC keeps what it allocated.)
-TEST_F(StartPlan, UnderTheModelsColumnNamesCbcThrowsFromFiveSpotsOn) {
-  for (const int spot_cnt : {4, 5, 8}) {
-    SCOPED_TRACE(spot_cnt);
-    const TestChannel c = spots_channel(spot_cnt);
-    const ChannelModel cm = build(c);
-    const std::vector<double> start = start_plan(cm);
-    ASSERT_FALSE(start.empty());
-    const lp::SolverOutcome outcome = lp::run_in_child_process(
-        [&](const lp::SearchListeners&) {
-          lp::ConsoleSilencer silencer;
-          lp::MuteHandler mute;
-          OsiClpSolverInterface solver;
-          solver.passInMessageHandler(&mute);
-          lp::load_model(solver, cm.model);
-          for (std::size_t v = 0; v < cm.model.variables.size(); ++v) {
-            if (lp::is_integral_kind(cm.model.variables[v].kind)) solver.setInteger(static_cast<int>(v));
-          }
-          CbcModel cbc(solver);
-          cbc.passInMessageHandler(&mute);
-          CbcSolverUsefulData data;
-          data.noPrinting_ = true;
-          data.useSignalHandler_ = false;
-          CbcMain0(cbc, data);
-          std::vector<const char*> names;
-          for (std::size_t v = 0; v < cm.model.variables.size(); ++v) {
-            cbc.solver()->setColName(static_cast<int>(v), cm.model.variables[v].name);
-            names.push_back(cm.model.variables[v].name.c_str());
-          }
-          cbc.setMIPStart(static_cast<int>(names.size()), names.data(), start.data());
-          std::vector<const char*> argv = {"spotplan", "-log", "0", "-maxNodes", "0"};
-          for (const std::string& arg : only_the_start) argv.push_back(arg.c_str());
-          argv.insert(argv.end(), {"-solve", "-quit"});
-          lp::SolverOutcome o;
-          try {
-            o.call_worked = CbcMain1(static_cast<int>(argv.size()), argv.data(), cbc, nullptr, data) == 0;
-          } catch (const CoinError& error) {
-            o.failure = error.className() + "::" + error.methodName() + ": " + error.message();
-          }
-          return o;
-        },
-        nullptr);
-    if (spot_cnt < 5) {
-      EXPECT_TRUE(outcome.call_worked) << outcome.failure;
-    } else {
-      EXPECT_EQ(outcome.failure, "ClpModel::getColumnName: Illegal index");
-    }
   }
 }
 
