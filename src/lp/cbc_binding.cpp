@@ -33,7 +33,7 @@ double seconds_since(Clock::time_point start) { return std::chrono::duration<dou
 struct SearchWatch {
   Clock::time_point start;
   Clock::time_point deadline;
-  const SearchListeners* reports = nullptr;
+  const SearchListeners* listeners = nullptr;
   std::size_t variable_count = 0;
   double offered_objective = std::numeric_limits<double>::infinity();  // the last plan passed on
 };
@@ -79,14 +79,14 @@ class DeadlineHandler : public CbcEventHandler {
   }
 
   void report_progress() const {
-    if (!watch_->reports->progress) return;
+    if (!watch_->listeners->progress) return;
     std::optional<double> best;
     std::optional<double> gap;
     if (holds_plan()) {
       best = model_->getObjValue();
       gap = std::fabs(*best - model_->getBestPossibleObjValue()) / std::max(1e-10, std::fabs(*best));
     }
-    watch_->reports->progress(seconds_since(watch_->start), best, gap);
+    watch_->listeners->progress(seconds_since(watch_->start), best, gap);
   }
 
   // Only the main search's plans: a sub-search's plans are plans of a part of the model.
@@ -97,7 +97,7 @@ class DeadlineHandler : public CbcEventHandler {
     CbcModel* model = model_;
     const std::size_t variable_count = watch_->variable_count;
     const auto values = [model, variable_count] { return plan_in_our_columns(*model, variable_count); };
-    if (watch_->reports->better_plan(objective, model_->getBestPossibleObjValue(), values))
+    if (watch_->listeners->better_plan(objective, model_->getBestPossibleObjValue(), values))
       watch_->offered_objective = objective;
   }
 
@@ -142,12 +142,12 @@ void offer_start_plan(CbcModel& cbc, const LinearModel& model, const std::vector
 }
 
 void run_cbc(const LinearModel& model, const Limits& limits, const SolverOptions& options,
-             const SearchListeners& reports, SolverOutcome& outcome) {
+             const SearchListeners& listeners, SolverOutcome& outcome) {
   SearchWatch watch;
   watch.start = Clock::now();
   watch.deadline =
       watch.start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds));
-  watch.reports = &reports;
+  watch.listeners = &listeners;
   watch.variable_count = model.variables.size();
   const bool has_start = options.start_values.size() == model.variables.size();
   const bool offered = options.offer_start && has_start;
@@ -205,10 +205,10 @@ void run_cbc(const LinearModel& model, const Limits& limits, const SolverOptions
 
 // One call of CBC in this process; whatever it throws becomes a failed call.
 SolverOutcome solve_here(const LinearModel& model, const Limits& limits, const SolverOptions& options,
-                         const SearchListeners& reports) {
+                         const SearchListeners& listeners) {
   SolverOutcome outcome;
   try {
-    run_cbc(model, limits, options, reports, outcome);
+    run_cbc(model, limits, options, listeners, outcome);
   } catch (const CoinError& error) {
     outcome = SolverOutcome{};
     outcome.failure = coin_error_text(error);
@@ -234,7 +234,9 @@ SolverProcess start_cbc_search(const LinearModel& model, const Limits& limits, c
     options.on_progress(0.0, start_objective, std::nullopt);
   }
   // The child runs the call as soon as it exists: what the call refers to is there.
-  const SolverCall call = [&](const SearchListeners& reports) { return solve_here(model, limits, options, reports); };
+  const SolverCall call = [&](const SearchListeners& listeners) {
+    return solve_here(model, limits, options, listeners);
+  };
   return SolverProcess(call, options.on_progress, limits.seconds + limits.grace);
 }
 

@@ -170,18 +170,18 @@ class PlanSender {
     ConsoleSilencer silencer;
     PlanSender sender(progress_fd, plan_fd);
     Clock::time_point last_report{};
-    SearchListeners reports;
-    reports.progress = [&](double seconds, std::optional<double> best, std::optional<double> gap) {
+    SearchListeners listeners;
+    listeners.progress = [&](double seconds, std::optional<double> best, std::optional<double> gap) {
       const Clock::time_point now = Clock::now();
       if (last_report != Clock::time_point{} && now - last_report < progress_interval) return;
       last_report = now;
       send(progress_fd, wire::ProgressMessage{seconds, best, gap});
     };
-    reports.better_plan = [&](double objective, double bound, const PlanValues& values) {
+    listeners.better_plan = [&](double objective, double bound, const PlanValues& values) {
       return sender.offer(objective, bound, values);
     };
     try {
-      outcome = call(reports);
+      outcome = call(listeners);
     } catch (const std::exception& error) {
       outcome = SolverOutcome{};
       outcome.failure = error.what();
@@ -264,6 +264,7 @@ struct SolverProcess::Heard {
   std::optional<SolverOutcome> outcome;   // the child's own, once whole
   std::optional<wire::PlanMessage> plan;  // the last better plan
   bool broken = false;                    // a message that no child sends
+  bool plans_broken = false;              // a broken plan message: no plan is taken after it
 };
 
 SolverProcess::SolverProcess(const SolverCall& call, ProgressListener on_progress, double end_after)
@@ -279,9 +280,10 @@ SolverProcess::SolverProcess(const SolverCall& call, ProgressListener on_progres
     return;
   }
   if (::pipe2(plan_fds, O_CLOEXEC) != 0) {
-    outcome_ = not_started(errno);
+    const int error = errno;
     ::close(progress_fds[0]);
     ::close(progress_fds[1]);
+    outcome_ = not_started(error);
     return;
   }
   // What this process has buffered is written once, by this process.
@@ -303,8 +305,8 @@ SolverProcess::SolverProcess(const SolverCall& call, ProgressListener on_progres
     if (pid > 0) remember_running(pid);
   }
   if (pid < 0) {
-    outcome_ = not_started(fork_error);
     for (const int fd : {progress_fds[0], progress_fds[1], plan_fds[0], plan_fds[1]}) ::close(fd);
+    outcome_ = not_started(fork_error);
     return;
   }
   pid_ = pid;
@@ -395,10 +397,12 @@ void SolverProcess::take_progress() {
 
 // A broken plan message costs the plans, not the call.
 void SolverProcess::take_plans() {
-  while (plans_fd_ >= 0 && !plans_bytes_.empty()) {
+  while (!heard_->plans_broken && !plans_bytes_.empty()) {
     wire::Decoded got = wire::decode(plans_bytes_);
     if (got.result == wire::Decoded::Result::incomplete) return;
     if (got.result == wire::Decoded::Result::broken || !std::holds_alternative<wire::PlanMessage>(got.message)) {
+      heard_->plans_broken = true;
+      plans_bytes_.clear();
       close_fd(plans_fd_);
       return;
     }

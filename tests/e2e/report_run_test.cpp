@@ -302,7 +302,7 @@ TEST(ReportRun, RedirectedOutputPrintsNoTableButTheLogEndsWithIt) {
   EXPECT_TRUE(
       std::regex_match(tail[2], std::regex(R"(channel1 +Optimal +\d+ +[\d.,]+ +none +[\d.]+ +[\d.,]+ +[\d.,]+ +met)")))
       << tail[2];
-  EXPECT_TRUE(std::regex_match(tail[3], std::regex("channel2 +(Infeasible|Not Solved|Undefined)"))) << tail[3];
+  EXPECT_TRUE(std::regex_match(tail[3], std::regex("channel2 +Infeasible"))) << tail[3];
   EXPECT_EQ(tail[4].rfind("channel3 ", 0), 0u) << tail[4];
   EXPECT_EQ(tail[5].rfind("Total ", 0), 0u) << tail[5];
   EXPECT_EQ(tail[6], "");

@@ -233,10 +233,12 @@ TEST(SolverProcess, ACallThatCannotBeStartedFailsWithTheReason) {
     const char* failure;
   };
   const std::vector<Case> cases = {
-      {"no descriptor left for the pipes",
+      {"no descriptor left for the second pipe",
        [] {
-         const rlimit none{0, 0};
-         return ::setrlimit(RLIMIT_NOFILE, &none) == 0;
+         // Standard input, output and error alone, and room for one pipe more.
+         for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+         const rlimit five{5, 5};
+         return ::setrlimit(RLIMIT_NOFILE, &five) == 0;
        },
        "the solver's process could not be started: Too many open files"},
       {"no process left for the child",
