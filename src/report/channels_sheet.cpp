@@ -29,64 +29,92 @@ struct Column {
   double width;
   FigureOf value;
   Total total;
+  bool starts_group = false;
 };
 
 Cell number(double value) { return value; }
 Cell maybe(std::optional<double> value) { return value ? Cell(*value) : Cell(); }
+Cell flag(bool value) { return Cell(yes_no(value)); }
 
 const Total sum{Total::Way::sum, {}, {}};
 Total ratio(std::string numerator, std::string denominator) {
   return {Total::Way::ratio, std::move(numerator), std::move(denominator)};
 }
 
-// The columns in their order; the spots' airings follow the airings in all.
+// The columns in their order, in groups that a printed page keeps together: the verdict,
+// what the plan delivers, the rules it keeps, and the money.
 std::vector<Column> channel_columns(const BriefInfo& brief) {
   std::vector<Column> columns = {
-      {"Channel", Kind::text, 16, [](const PlanFigures& f) { return Cell(f.tv); }, {}},
+      {"Channel", Kind::text, 12, [](const PlanFigures& f) { return Cell(f.name); }, {}},
+      {"Key", Kind::text, 10, [](const PlanFigures& f) { return Cell(f.tv); }, {}, true},
       {"Status", Kind::text, 15, [](const PlanFigures& f) { return Cell(f.status_name); }, {}},
-      {"Airings", Kind::count, 9, [](const PlanFigures& f) { return number(f.airings); }, sum},
+      {"Rules", Kind::text, 10, [](const PlanFigures& f) { return Cell(rules_text(f)); }, {}},
+      {"Marks", Kind::text, 14, [](const PlanFigures& f) { return Cell(marks_text(f)); }, {}},
+      {"PT share off (pts)", Kind::points, 8, [](const PlanFigures& f) { return maybe(pt_share_off(f)); }, {}},
+      {"Largest week lag (pts)",
+       Kind::points,
+       8,
+       [](const PlanFigures& f) {
+         const auto lag = largest_week_shortfall(f);
+         return lag ? Cell(lag->points) : Cell();
+       },
+       {}},
+      {"Lagging week",
+       Kind::count,
+       8,
+       [](const PlanFigures& f) {
+         const auto lag = largest_week_shortfall(f);
+         return lag && lag->points < 0.0 ? Cell(static_cast<double>(lag->week)) : Cell();
+       },
+       {}},
+      {"Daily diff", Kind::count, 7, [](const PlanFigures& f) { return number(f.daily_diff); }, {}},
+      {"Airings", Kind::count, 8, [](const PlanFigures& f) { return number(f.airings); }, sum, true},
   };
   for (std::size_t k = 0; k < brief.spots_info.size(); ++k) {
-    columns.push_back({"Airings " + brief.spots_info[k].lab, Kind::count, 9,
+    columns.push_back({"Airings " + brief.spots_info[k].lab, Kind::count, 8,
                        [k](const PlanFigures& f) { return number(f.spot_airings[k]); }, sum});
   }
   const std::vector<Column> figures = {
-      {"GRPs", Kind::grps, 10, [](const PlanFigures& f) { return number(f.grps); }, sum},
-      {"PT GRPs", Kind::grps, 10, [](const PlanFigures& f) { return number(f.pt_grps); }, sum},
-      {"NPT GRPs", Kind::grps, 10, [](const PlanFigures& f) { return number(npt_grps(f)); }, sum},
-      {"TRPs", Kind::grps, 10, [](const PlanFigures& f) { return number(f.trps); }, sum},
-      {"PT TRPs", Kind::grps, 10, [](const PlanFigures& f) { return number(f.pt_trps); }, sum},
-      {"NPT TRPs", Kind::grps, 10, [](const PlanFigures& f) { return number(npt_trps(f)); }, sum},
-      {"PT share", Kind::share, 9, [](const PlanFigures& f) { return maybe(pt_share(f)); }, ratio("PT GRPs", "GRPs")},
-      {"PT share target", Kind::share, 9, [](const PlanFigures& f) { return number(f.pt_share_target); }, {}},
-      {"Affinity", Kind::ratio, 9, [](const PlanFigures& f) { return maybe(affinity(f)); }, ratio("TRPs", "GRPs")},
-      {"Affinity target", Kind::ratio, 9, [](const PlanFigures& f) { return number(f.target_aff); }, {}},
-      {"Affinity met", Kind::flag, 9, [](const PlanFigures& f) { return Cell(yes_no(affinity_met(f))); }, {}},
-      {"GRP target", Kind::grps, 10, [](const PlanFigures& f) { return maybe(f.target_grp); }, {}},
+      {"Preselected airings", Kind::count, 8, [](const PlanFigures& f) { return number(f.preselected); }, sum},
+      {"GRPs", Kind::grps, 9, [](const PlanFigures& f) { return number(f.grps); }, sum},
+      {"PT GRPs", Kind::grps, 9, [](const PlanFigures& f) { return number(f.pt_grps); }, sum},
+      {"NPT GRPs", Kind::grps, 9, [](const PlanFigures& f) { return number(npt_grps(f)); }, sum},
+      {"TRPs", Kind::grps, 9, [](const PlanFigures& f) { return number(f.trps); }, sum},
+      {"PT TRPs", Kind::grps, 9, [](const PlanFigures& f) { return number(f.pt_trps); }, sum},
+      {"NPT TRPs", Kind::grps, 9, [](const PlanFigures& f) { return number(npt_trps(f)); }, sum},
+      {"PT share", Kind::share, 8, [](const PlanFigures& f) { return maybe(pt_share(f)); }, ratio("PT GRPs", "GRPs")},
+      {"PT share target", Kind::share, 8, [](const PlanFigures& f) { return number(f.pt_share_target); }, {}},
+      {"Affinity", Kind::ratio, 8, [](const PlanFigures& f) { return maybe(affinity(f)); }, ratio("TRPs", "GRPs"),
+       true},
+      {"Affinity target", Kind::ratio, 8, [](const PlanFigures& f) { return number(f.target_aff); }, {}},
+      {"Affinity met", Kind::flag, 8, [](const PlanFigures& f) { return flag(affinity_met(f)); }, {}},
+      {"GRP target", Kind::grps, 9, [](const PlanFigures& f) { return maybe(f.target_grp); }, {}},
       {"GRPs of target",
        Kind::share,
-       9,
+       8,
        [](const PlanFigures& f) { return f.target_grp && *f.target_grp > 0.0 ? Cell(f.grps / *f.target_grp) : Cell(); },
        {}},
       {"GRP target met (95 %)",
-       Kind::text,
-       11,
+       Kind::flag,
+       9,
        [](const PlanFigures& f) {
          const std::optional<bool> met = grp_target_met(f);
-         return met ? Cell(yes_no(*met)) : Cell();
+         return met ? flag(*met) : Cell();
        },
        {}},
-      {"Client budget", Kind::money, 13, [](const PlanFigures& f) { return number(f.client_budget); }, sum},
-      {"Selling floor (98 %)", Kind::money, 13, [](const PlanFigures& f) { return number(budget_low(f)); }, sum},
-      {"Selling ceiling (102 %)", Kind::money, 13, [](const PlanFigures& f) { return number(budget_high(f)); }, sum},
-      {"Selling value", Kind::money, 13, [](const PlanFigures& f) { return number(f.selling_value); }, sum},
-      {"Selling of budget", Kind::share, 9,
+      {"Spot caps kept (102 %)", Kind::flag, 9, [](const PlanFigures& f) { return flag(spot_caps_kept(f)); }, {}},
+      {"Week caps kept (120 %)", Kind::flag, 9, [](const PlanFigures& f) { return flag(week_caps_kept(f)); }, {}},
+      {"Client budget", Kind::money, 11, [](const PlanFigures& f) { return number(f.client_budget); }, sum, true},
+      {"Selling floor (98 %)", Kind::money, 11, [](const PlanFigures& f) { return number(budget_low(f)); }, sum},
+      {"Selling ceiling (102 %)", Kind::money, 11, [](const PlanFigures& f) { return number(budget_high(f)); }, sum},
+      {"Selling value", Kind::money, 11, [](const PlanFigures& f) { return number(f.selling_value); }, sum},
+      {"Selling of budget", Kind::share, 8,
        [](const PlanFigures& f) { return number(f.selling_value / f.client_budget); },
        ratio("Selling value", "Client budget")},
-      {"In budget window", Kind::flag, 9, [](const PlanFigures& f) { return Cell(yes_no(in_budget_window(f))); }, {}},
-      {"Buying cost", Kind::money, 13, [](const PlanFigures& f) { return number(f.buying_cost); }, sum},
-      {"Margin", Kind::money, 13, [](const PlanFigures& f) { return number(margin(f)); }, sum},
-      {"Margin of selling", Kind::share, 9,
+      {"In budget window", Kind::flag, 8, [](const PlanFigures& f) { return flag(in_budget_window(f)); }, {}},
+      {"Buying cost", Kind::money, 11, [](const PlanFigures& f) { return number(f.buying_cost); }, sum},
+      {"Margin", Kind::money, 11, [](const PlanFigures& f) { return number(margin(f)); }, sum},
+      {"Margin of selling", Kind::share, 8,
        [](const PlanFigures& f) { return f.selling_value == 0.0 ? Cell() : Cell(margin(f) / f.selling_value); },
        ratio("Margin", "Selling value")},
   };
@@ -148,23 +176,20 @@ void write_total_row(Book& book, lxw_worksheet* ws, const std::vector<Column>& c
 ChannelRows write_channels_sheet(Book& book, const BriefInfo& brief, const std::vector<PlanFigures>& channels) {
   lxw_worksheet* ws = add_sheet(book, channels_sheet_name);
   const std::vector<Column> columns = channel_columns(brief);
-  std::vector<std::string> headers;
-  for (const Column& column : columns) headers.push_back(column.header);
-  write_headings(book, ws, headers, 1);
-  check(worksheet_set_row(ws, header_row, 30, nullptr), "cannot set the header row's height");
-
-  std::size_t key_width = 8;
-  for (const PlanFigures& f : channels) key_width = std::max(key_width, character_count(f.tv) + 2);
-  for (std::size_t c = 0; c < columns.size(); ++c) {
-    const double width = c == 0 ? static_cast<double>(key_width) : columns[c].width;
-    check(worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width, nullptr),
-          "cannot set a column's width");
-  }
+  std::vector<std::string> names;
+  for (const PlanFigures& f : channels) names.push_back(f.name);
+  std::vector<std::string> keys;
+  for (const PlanFigures& f : channels) keys.push_back(f.tv);
+  std::vector<SheetColumn> layout;
+  for (const Column& column : columns) layout.push_back({column.header, column.width, column.starts_group});
+  layout[0].width = name_width(names, layout[0].width);
+  layout[1].width = name_width(keys, layout[1].width);
+  lay_out_table(book, ws, layout, 1);
 
   lxw_row_t row = first_data_row;
   for (const PlanFigures& f : channels) {
-    // A channel without a plan shows its name and status and no figures.
-    const std::size_t shown = f.has_plan ? columns.size() : 2;
+    // A channel without a plan shows its names and status and no figures.
+    const std::size_t shown = f.has_plan ? columns.size() : 3;
     for (std::size_t c = 0; c < shown; ++c) {
       write_cell(ws, row, static_cast<lxw_col_t>(c), columns[c].value(f),
                  book.formats.cells[static_cast<int>(columns[c].kind)]);
