@@ -50,13 +50,16 @@ std::vector<Column> channel_columns(const BriefInfo& brief) {
       {"Status", Kind::text, 15, [](const PlanFigures& f) { return Cell(f.status_name); }, {}},
       {"Rules", Kind::text, 10, [](const PlanFigures& f) { return Cell(rules_text(f)); }, {}},
       {"Marks", Kind::text, 14, [](const PlanFigures& f) { return Cell(marks_text(f)); }, {}},
-      {"PT share off (pts)", Kind::points, 8, [](const PlanFigures& f) { return maybe(pt_share_off(f)); }, {}},
+      {"PT share off (pts)", Kind::points, 8, [](const PlanFigures& f) {
+         const auto off = pt_share_off(f);
+         return off ? Cell(rounded_points(*off)) : Cell();
+       }, {}},
       {"Largest week lag (pts)",
        Kind::points,
        8,
        [](const PlanFigures& f) {
          const auto lag = largest_week_shortfall(f);
-         return lag ? Cell(lag->points) : Cell();
+         return lag ? Cell(rounded_points(lag->points)) : Cell();
        },
        {}},
       {"Lagging week",

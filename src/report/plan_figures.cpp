@@ -66,9 +66,6 @@ std::string joined(const std::vector<std::string>& parts) {
   return text;
 }
 
-// Points to one decimal, so that a mark and the figure beside it agree.
-double rounded_points(double points) { return std::round(points * 10.0) / 10.0; }
-
 }  // namespace
 
 std::string brief_name(const TVInfo& tv) { return tv.brief_name.empty() ? tv.name : tv.brief_name; }
@@ -234,6 +231,9 @@ std::optional<WeekShortfall> largest_week_shortfall(const PlanFigures& f) {
   }
   return largest;
 }
+
+// Adding 0 turns a rounded -0 into 0.
+double rounded_points(double points) { return std::round(points * 10.0) / 10.0 + 0.0; }
 
 std::string points_text(double points) {
   const double shown = rounded_points(points);

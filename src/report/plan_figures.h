@@ -119,6 +119,9 @@ std::optional<WeekShortfall> largest_week_shortfall(const PlanFigures& f);
 // Week by week: the planned share minus the brief's, in points.
 double week_share_off(const PlanFigures& f, const WeekFigures& week);
 
+// Points to one decimal, as every text and sheet shows them, so that a mark and the
+// figure beside it agree (and no -0.0 shows for a share a hair below the brief's).
+double rounded_points(double points);
 // "+9.0 pts": points to one decimal, with their sign.
 std::string points_text(double points);
 // What a planner should look at: "PT +9.0 pts", "week 15 -6.2 pts", "loss".

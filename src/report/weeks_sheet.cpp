@@ -54,7 +54,7 @@ std::vector<WeekColumn> week_columns(const BriefInfo& brief) {
       {{"Brief share", 8}, Kind::share, [](const PlanFigures&, const WeekFigures& w) { return number(w.brief_share); }},
       {{"Share off (pts)", 8},
        Kind::points,
-       [](const PlanFigures& f, const WeekFigures& w) { return number(week_share_off(f, w)); }},
+       [](const PlanFigures& f, const WeekFigures& w) { return number(rounded_points(week_share_off(f, w))); }},
       {{"Week budget", 11}, Kind::money, [](const PlanFigures&, const WeekFigures& w) { return number(w.budget); }},
       {{"Week cap (120 %)", 11}, Kind::money, [](const PlanFigures&, const WeekFigures& w) { return number(w.cap); }},
       {{"Under cap", 7},
