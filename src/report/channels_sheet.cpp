@@ -50,10 +50,14 @@ std::vector<Column> channel_columns(const BriefInfo& brief) {
       {"Status", Kind::text, 15, [](const PlanFigures& f) { return Cell(f.status_name); }, {}},
       {"Rules", Kind::text, 10, [](const PlanFigures& f) { return Cell(rules_text(f)); }, {}},
       {"Marks", Kind::text, 14, [](const PlanFigures& f) { return Cell(marks_text(f)); }, {}},
-      {"PT share off (pts)", Kind::points, 8, [](const PlanFigures& f) {
+      {"PT share off (pts)",
+       Kind::points,
+       8,
+       [](const PlanFigures& f) {
          const auto off = pt_share_off(f);
          return off ? Cell(rounded_points(*off)) : Cell();
-       }, {}},
+       },
+       {}},
       {"Largest week lag (pts)",
        Kind::points,
        8,
@@ -99,7 +103,7 @@ std::vector<Column> channel_columns(const BriefInfo& brief) {
        {}},
       {"GRP target met (95 %)",
        Kind::flag,
-       9,
+       10,
        [](const PlanFigures& f) {
          const std::optional<bool> met = grp_target_met(f);
          return met ? flag(*met) : Cell();

@@ -18,9 +18,14 @@ constexpr double page_pixels = ((297.0 / 25.4) - 2 * 0.7) * 96.0 * 100.0 / scale
 // A spreadsheet column of width w shows w digits of 7 pixels and a margin of 5.
 double column_pixels(double width) { return std::floor(width * 7.0 + 5.0); }
 
-// Bold letters run wider than the digits that measure a column.
-constexpr double bold_factor = 1.15;
-constexpr double header_padding = 1.5;
+// Bold capitals and digits run wider than the digits that measure a column: a header's
+// longest word is given that much room. Lines are filled at the width of an average bold
+// letter, a little narrower than a digit, and a space of half a digit.
+constexpr double bold_factor = 1.1;
+constexpr double average_letter = 0.95;
+constexpr double space_width = 0.5;
+constexpr double header_padding = 1.5;  // beside the longest word
+constexpr double line_margin = 0.5;     // what the cell keeps free of a line
 
 // The parts of a header between which a line may break.
 std::vector<std::string> header_units(const std::string& header) {
@@ -46,7 +51,9 @@ std::vector<std::string> header_units(const std::string& header) {
   return units;
 }
 
-double text_width(const std::string& text) { return static_cast<double>(character_count(text)) * bold_factor; }
+double text_width(const std::string& text, double factor) {
+  return static_cast<double>(character_count(text)) * factor;
+}
 
 }  // namespace
 
@@ -58,21 +65,21 @@ std::string header_text(const std::string& header) {
 
 double header_width(const std::string& header, double least) {
   double widest = 0.0;
-  for (const std::string& unit : header_units(header)) widest = std::max(widest, text_width(unit));
+  for (const std::string& unit : header_units(header)) widest = std::max(widest, text_width(unit, bold_factor));
   return std::max(least, std::ceil(widest + header_padding));
 }
 
 int header_lines(const std::string& header, double width) {
   int lines = 0;
   double line = 0.0;
-  const double room = width - header_padding;
+  const double room = width - line_margin;
   for (const std::string& unit : header_units(header)) {
-    const double needed = text_width(unit);
-    if (lines == 0 || line + bold_factor + needed > room) {
+    const double needed = text_width(unit, average_letter);
+    if (lines == 0 || line + space_width + needed > room) {
       ++lines;
       line = needed;
     } else {
-      line += bold_factor + needed;
+      line += space_width + needed;
     }
   }
   return std::max(lines, 1);
