@@ -46,6 +46,10 @@ struct SheetColumn {
   bool starts_group = false;
 };
 
+inline Cell number(double value) { return value; }
+// The column of the table whose header is `header`.
+lxw_col_t column_of(const std::vector<SheetColumn>& columns, const std::string& header);
+
 // Ends the writing with the library's reason for a failed call.
 void check(lxw_error error, const std::string& what);
 // A sheet that prints on A4 across, with the title and header rows on every page.

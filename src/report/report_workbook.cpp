@@ -76,6 +76,13 @@ void lay_out_table(Book& book, lxw_worksheet* ws, const std::vector<SheetColumn>
   check(worksheet_set_v_pagebreaks(ws, breaks.data()), "cannot set the page breaks");
 }
 
+lxw_col_t column_of(const std::vector<SheetColumn>& columns, const std::string& header) {
+  for (std::size_t col = 0; col < columns.size(); ++col) {
+    if (columns[col].header == header) return static_cast<lxw_col_t>(col);
+  }
+  throw ReportError("no column " + header);
+}
+
 double name_width(const std::vector<std::string>& names, double least) {
   std::size_t longest = 0;
   for (const std::string& name : names) longest = std::max(longest, character_count(name));

@@ -17,8 +17,6 @@ struct WeekColumn {
   WeekFigureOf value;
 };
 
-Cell number(double value) { return value; }
-
 std::vector<WeekColumn> week_columns(const BriefInfo& brief) {
   const auto& spots = brief.spots_info;
   std::vector<WeekColumn> columns = {
@@ -65,13 +63,6 @@ std::vector<WeekColumn> week_columns(const BriefInfo& brief) {
   return columns;
 }
 
-lxw_col_t column_of(const std::vector<WeekColumn>& columns, const std::string& header) {
-  for (std::size_t col = 0; col < columns.size(); ++col) {
-    if (columns[col].layout.header == header) return static_cast<lxw_col_t>(col);
-  }
-  return 0;
-}
-
 }  // namespace
 
 std::vector<WeekRows> write_weeks_sheet(Book& book, const BriefInfo& brief, const std::vector<PlanFigures>& channels) {
@@ -85,9 +76,9 @@ std::vector<WeekRows> write_weeks_sheet(Book& book, const BriefInfo& brief, cons
   // The channel and the week name every printed row.
   lay_out_table(book, ws, layout, 2);
 
-  const lxw_col_t week_col = column_of(columns, "ISO week");
-  const lxw_col_t planned_col = column_of(columns, "Planned share");
-  const lxw_col_t brief_col = column_of(columns, "Brief share");
+  const lxw_col_t week_col = column_of(layout, "ISO week");
+  const lxw_col_t planned_col = column_of(layout, "Planned share");
+  const lxw_col_t brief_col = column_of(layout, "Brief share");
   std::vector<WeekRows> rows;
   lxw_row_t row = first_data_row;
   for (const PlanFigures& f : channels) {
