@@ -47,14 +47,13 @@ lxw_chart* add_chart(Book& book, lxw_chart_type type, const std::string& title) 
 
 // One series of a column: its name from the header row's cell, its values from rows first
 // to last, its categories from the same rows of category_col.
-lxw_chart_series* add_series(lxw_chart* chart, const char* sheet, lxw_row_t name_row, lxw_col_t col, lxw_row_t first,
-                             lxw_row_t last, lxw_col_t category_col) {
+void add_series(lxw_chart* chart, const char* sheet, lxw_row_t name_row, lxw_col_t col, lxw_row_t first, lxw_row_t last,
+                lxw_col_t category_col) {
   lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
   if (series == nullptr) throw ReportError("cannot add a chart series");
   chart_series_set_name_range(series, sheet, name_row, col);
   chart_series_set_categories(series, sheet, first, category_col, last, category_col);
   chart_series_set_values(series, sheet, first, col, last, col);
-  return series;
 }
 
 // The sheet's bands of rows, each starting a page when the page before it is full.
@@ -103,15 +102,15 @@ struct OverviewTable {
 };
 
 OverviewTable write_overview_table(Book& book, lxw_worksheet* ws, lxw_row_t row,
-                                   const std::vector<PlanFigures>& planned, const std::vector<WeekRows>& weeks) {
+                                   const std::vector<const PlanFigures*>& planned, const std::vector<WeekRows>& weeks) {
   const Formats& fm = book.formats;
   lxw_format* share = fm.cells[static_cast<int>(Kind::share)];
-  OverviewTable t{row, row + 1, row + static_cast<lxw_row_t>(planned.size()) + 1, planned.front().weeks.size()};
+  OverviewTable t{row, row + 1, row + static_cast<lxw_row_t>(planned.size()) + 1, planned.front()->weeks.size()};
   write_cell(ws, t.header, 0, std::string("Weekly share"), fm.header);
   write_cell(ws, t.first, 0, std::string("Brief"), nullptr);
   for (std::size_t w = 0; w < t.weeks; ++w) {
     const auto col = static_cast<lxw_col_t>(w + 1);
-    const WeekFigures& week = planned.front().weeks[w];
+    const WeekFigures& week = planned.front()->weeks[w];
     write_cell(ws, t.header, col, fmt::format("Week {}", week.week), fm.header);
     const std::string brief =
         fmt::format("={}!{}", weeks_sheet_name,
@@ -121,13 +120,13 @@ OverviewTable write_overview_table(Book& book, lxw_worksheet* ws, lxw_row_t row,
   }
   for (std::size_t c = 0; c < planned.size(); ++c) {
     const auto r = t.first + 1 + static_cast<lxw_row_t>(c);
-    write_cell(ws, r, 0, planned[c].name, nullptr);
+    write_cell(ws, r, 0, planned[c]->name, nullptr);
     for (std::size_t w = 0; w < t.weeks; ++w) {
       const auto col = static_cast<lxw_col_t>(w + 1);
       const std::string formula = fmt::format(
           "={}!{}", weeks_sheet_name, cell_ref(weeks[c].first + static_cast<lxw_row_t>(w), weeks[c].planned_share_col));
       check(worksheet_write_formula_num(ws, r, col, formula.c_str(), share,
-                                        planned_share(planned[c], planned[c].weeks[w])),
+                                        planned_share(*planned[c], planned[c]->weeks[w])),
             "cannot write " + cell_ref(r, col));
     }
   }
@@ -163,9 +162,10 @@ void write_charts_sheet(Book& book, const std::vector<PlanFigures>& channels, co
           "cannot write a note");
     return;
   }
-  std::vector<PlanFigures> planned;
+  // The channels that the Weeks sheet lists, in the order of `weeks`.
+  std::vector<const PlanFigures*> planned;
   for (const PlanFigures& f : channels) {
-    if (f.has_plan && !f.weeks.empty()) planned.push_back(f);
+    if (f.has_plan && !f.weeks.empty()) planned.push_back(&f);
   }
   const bool with_overview = planned.size() > channels_without_overview;
 
