@@ -213,7 +213,10 @@ std::set<int> read_allowed_days(const workbook::Sheet& ws, int row, int col, con
 ShowInfo read_show_row(const workbook::Sheet& ws, int row, const std::string& tv, const RowLayout& layout,
                        const Json& m_conf, const BriefInfo& brief, int days) {
   ShowInfo info;
-  if (layout.col_show) info.name = lower_case(trim(text_form(ws.cell(row, *layout.col_show))));
+  if (layout.col_show) {
+    info.plan_name = trim(text_form(ws.cell(row, *layout.col_show)));
+    info.name = lower_case(info.plan_name);
+  }
   const std::string& show = info.name;
 
   if (layout.no_time) {
