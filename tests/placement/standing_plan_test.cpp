@@ -6,28 +6,14 @@
 
 #include "lp/solver_status.h"
 #include "support/status_printing.h"
+#include "tiny_model.h"
 
 namespace spotplan {
 namespace {
 
 using lp::Status;
+using testing::tiny_model;
 using Values = std::vector<double>;
-
-// x + y >= 1, both 0/1, at the cost 2 x + 3 y.
-lp::LinearModel tiny_model() {
-  lp::LinearModel model;
-  const lp::VarId x = lp::add_binary(model, "x");
-  const lp::VarId y = lp::add_binary(model, "y");
-  lp::LinearExpr both;
-  both.add(x, 1.0);
-  both.add(y, 1.0);
-  lp::add_constraint(model, both, lp::Sense::greater_equal, 1.0);
-  lp::LinearExpr cost;
-  cost.add(x, 2.0);
-  cost.add(y, 3.0);
-  lp::set_objective(model, "cost", cost);
-  return model;
-}
 
 const Values start = {0.0, 1.0};   // costs 3
 const Values cbcs = {1.0, 0.0};    // costs 2

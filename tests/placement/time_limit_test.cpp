@@ -10,6 +10,7 @@
 #include "placement/channel_model.h"
 #include "support/status_printing.h"
 #include "test_channel.h"
+#include "tiny_model.h"
 
 namespace spotplan {
 namespace {
@@ -35,22 +36,6 @@ TEST_F(TimeLimit, SearchThatOutlastsItIsEndedAtItsDeadline) {
   EXPECT_TRUE(outcome.cut_off);
   EXPECT_TRUE(outcome.values.empty());
   EXPECT_EQ(lp::outcome_status(outcome), lp::Status::not_solved);
-}
-
-// x + y >= 1, both 0/1, at the cost 2 x + 3 y.
-lp::LinearModel tiny_model() {
-  lp::LinearModel model;
-  const lp::VarId x = lp::add_binary(model, "x");
-  const lp::VarId y = lp::add_binary(model, "y");
-  lp::LinearExpr both;
-  both.add(x, 1.0);
-  both.add(y, 1.0);
-  lp::add_constraint(model, both, lp::Sense::greater_equal, 1.0);
-  lp::LinearExpr cost;
-  cost.add(x, 2.0);
-  cost.add(y, 3.0);
-  lp::set_objective(model, "cost", cost);
-  return model;
 }
 
 // Tiny models, solved within their work limit: what CBC shows stands.
