@@ -15,16 +15,12 @@
 #include <string>
 
 #include "lp/clp_model.h"
+#include "lp/solver_status.h"
 
 namespace spotplan::lp {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The objective as CBC counts it, without the constant term.
-double cbc_objective(const LinearModel& model, const std::vector<double>& values) {
-  return evaluate(model.objective, values) - model.objective.constant;
-}
 
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 

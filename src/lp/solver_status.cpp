@@ -92,6 +92,10 @@ std::string failure_cause(const LinearModel& model, const SolverOutcome& outcome
   return "";
 }
 
+double cbc_objective(const LinearModel& model, const std::vector<double>& values) {
+  return evaluate(model.objective, values) - model.objective.constant;
+}
+
 double relative_gap(double objective, double bound) {
   return std::fabs(objective - bound) / std::max(1e-10, std::fabs(objective));
 }

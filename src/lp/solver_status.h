@@ -34,6 +34,9 @@ Status checked_status(const LinearModel& model, const SolverOutcome& outcome);
 // status it gave up with, or the rule that its plan breaks.
 std::string failure_cause(const LinearModel& model, const SolverOutcome& outcome);
 
+// The objective of the values as CBC counts it, without the objective's constant term.
+double cbc_objective(const LinearModel& model, const std::vector<double>& values);
+
 // Relative gap between the plan found and the best bound, as CBC measures it; not a number
 // when the outcome has no plan.
 double relative_gap(double objective, double bound);

@@ -7,11 +7,6 @@
 namespace spotplan {
 namespace {
 
-// The objective as CBC counts it, without the constant term.
-double cbc_objective(const lp::LinearModel& model, const std::vector<double>& values) {
-  return lp::evaluate(model.objective, values) - model.objective.constant;
-}
-
 // One call's outcome with the plan that it leaves standing in place of CBC's: the start
 // plan, when the search stopped on a limit, or ended within its gap without being offered
 // it, and CBC holds none or a dearer one.
@@ -26,7 +21,7 @@ lp::SolverOutcome kept_by(const lp::LinearModel& model, const std::vector<double
     outcome.objective = 0.0;
   }
   if (!lp::meets_every_row(model, start)) return outcome;
-  const double start_objective = cbc_objective(model, start);
+  const double start_objective = lp::cbc_objective(model, start);
   const bool cheaper =
       outcome.values.empty() || (lp::meets_every_row(model, outcome.values) && start_objective < outcome.objective);
   if (!cheaper) return outcome;
