@@ -105,10 +105,9 @@ bool is_known(std::string_view name, std::span<const std::string_view> known) {
   return std::find(known.begin(), known.end(), name) != known.end();
 }
 
-std::string unused_message(const std::string& path, std::string_view name, std::span<const std::string_view> known) {
-  if (const auto nearest = nearest_name(name, known)) {
+std::string unused_message(const std::string& path, std::optional<std::string_view> nearest) {
+  if (nearest)
     return fmt::format("config.json: member {} is not used by spotplan; did you mean \"{}\"?", path, *nearest);
-  }
   return fmt::format("config.json: member {} is not used by spotplan", path);
 }
 
@@ -117,12 +116,63 @@ void warn_in_section(const std::string& section, const Json& members, std::span<
                      std::span<const std::string_view> accepted) {
   if (!members.is_object()) return;  // the reader of the section says what is wrong with it
   for (const auto& [name, value] : members.items()) {
-    if (is_known(name, known) || is_known(name, accepted)) continue;
-    log_warning(unused_message(fmt::format("\"{}\".\"{}\"", section, name), name, known));
+    if (is_known(name, known) || is_known(name, accepted) || is_comment_member(name)) continue;
+    log_warning(unused_message(fmt::format("\"{}\".\"{}\"", section, name), nearest_name(name, known)));
   }
 }
 
+// The plan layouts: the top-level members that the values of sheet_plan_mappings name.
+std::vector<std::string> named_layouts(const Json& conf) {
+  std::vector<std::string> layouts;
+  if (const auto mappings = conf.find("sheet_plan_mappings"); mappings != conf.end() && mappings->is_object()) {
+    for (const auto& [sheet, layout] : mappings->items()) {
+      if (layout.is_string() && !is_comment_name(sheet)) layouts.push_back(layout.get<std::string>());
+    }
+  }
+  return layouts;
+}
+
+enum class TopLevel {
+  read,          // a fixed member, a plan layout or a comment
+  other_sheets,  // an object that nothing names: a plan layout kept for sheets of other plans
+  unused,        // anything else: a typo, or a member meant for another program
+};
+
+struct TopLevelMember {
+  TopLevel kind;
+  std::optional<std::string_view> nearest;  // for an unused member, the name it may be a typo of
+};
+
+// What a top-level member is. An object counts as a typo only when its name is near a name
+// that the program needs and does not find (a fixed member or a named plan layout that is
+// missing); near one that is there, it is a layout of its own.
+TopLevelMember classify_top_level(const Json& conf, const std::string& name, const Json& value,
+                                  const std::vector<std::string>& layouts) {
+  const auto named = [&](std::string_view n) { return std::find(layouts.begin(), layouts.end(), n) != layouts.end(); };
+  if (is_known(name, top_level) || named(name) || is_comment_member(name)) return {TopLevel::read, {}};
+  std::vector<std::string_view> candidates;
+  for (const std::string_view fixed : top_level) {
+    if (!value.is_object() || !conf.contains(fixed)) candidates.push_back(fixed);
+  }
+  for (const std::string& layout : layouts) {
+    if (!value.is_object() || !conf.contains(layout)) candidates.push_back(layout);
+  }
+  const auto nearest = nearest_name(name, candidates);
+  if (value.is_object() && !nearest) return {TopLevel::other_sheets, {}};
+  return {TopLevel::unused, nearest};
+}
+
 }  // namespace
+
+bool is_comment_name(std::string_view name) { return name.starts_with('_') || name.starts_with("//"); }
+
+bool is_comment_member(std::string_view name) {
+  const std::string lowered = lower_case(name);
+  for (const std::string_view word : {"comment", "comments", "note", "notes", "description"}) {
+    if (lowered == word) return true;
+  }
+  return is_comment_name(name);
+}
 
 const std::span<const std::string_view> top_level_members{top_level};
 const std::span<const std::string_view> brief_members{brief};
@@ -148,25 +198,27 @@ std::optional<std::string_view> nearest_name(std::string_view name, std::span<co
 
 void warn_unused_members(const Json& conf) {
   if (!conf.is_object()) return;
-  // The plan layouts are the top-level members that sheet_plan_mappings names.
-  std::vector<std::string> layouts;
-  if (const auto mappings = conf.find("sheet_plan_mappings"); mappings != conf.end() && mappings->is_object()) {
-    for (const auto& [sheet, layout] : mappings->items()) {
-      if (layout.is_string()) layouts.push_back(layout.get<std::string>());
-    }
-  }
-  std::vector<std::string_view> top_level_names(top_level.begin(), top_level.end());
-  top_level_names.insert(top_level_names.end(), layouts.begin(), layouts.end());
-
+  const std::vector<std::string> layouts = named_layouts(conf);
   for (const auto& [name, value] : conf.items()) {
     if (name == "brief") {
       warn_in_section(name, value, brief, {});
     } else if (std::find(layouts.begin(), layouts.end(), name) != layouts.end()) {
       warn_in_section(name, value, plan_layout, ignored_plan_layout);
-    } else if (!is_known(name, top_level)) {
-      log_warning(unused_message(fmt::format("\"{}\"", name), name, top_level_names));
+    } else if (const TopLevelMember member = classify_top_level(conf, name, value, layouts);
+               member.kind == TopLevel::unused) {
+      log_warning(unused_message(fmt::format("\"{}\"", name), member.nearest));
     }
   }
+}
+
+std::vector<std::string> layouts_for_other_sheets(const Json& conf) {
+  std::vector<std::string> others;
+  if (!conf.is_object()) return others;
+  const std::vector<std::string> layouts = named_layouts(conf);
+  for (const auto& [name, value] : conf.items()) {
+    if (classify_top_level(conf, name, value, layouts).kind == TopLevel::other_sheets) others.push_back(name);
+  }
+  return others;
 }
 
 }  // namespace spotplan

@@ -2,6 +2,7 @@
 // which cell a message is about, and what a cell holds.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "workbook/value.h"
@@ -21,11 +22,13 @@ std::string cell_place(const workbook::Sheet& ws, int row, int col);
 std::string active_sheet_place(const workbook::Sheet& ws);
 // `brief.xlsx cell E14`, or `brief.xlsx sheet "Cover" cell E14`
 std::string active_sheet_cell_place(const workbook::Sheet& ws, int row, int col);
-// For fixed messages that name no file: "" when the workbook has one sheet, else
-// ` (brief.xlsx sheet "Cover")` to append.
-std::string active_sheet_note(const workbook::Sheet& ws);
 
 // What a cell holds, for messages: `the text "n/a"`, `an empty cell`, `the number 12.5`.
 std::string describe_value(const Value& value);
+
+// What a fixed message gains after its text: the parts that are not empty, joined by "; ",
+// in parentheses after a blank (` (plan.xlsx sheet "Nova" cell E7; did you mean ...?)`),
+// or "" when every part is empty.
+std::string parenthesized(std::initializer_list<std::string> parts);
 
 }  // namespace spotplan

@@ -3,8 +3,11 @@
 #include <date/date.h>
 #include <fmt/format.h>
 
+#include "inputs/config_names.h"
+#include "inputs/plan_cells.h"
 #include "inputs/text.h"
 #include "runlog/log.h"
+#include "runlog/shown_text.h"
 
 namespace spotplan {
 
@@ -27,41 +30,86 @@ void check_brief(const BriefInfo& brief) {
 
 namespace {
 
-const std::string* group_of(const std::string& tv_name, const Json& tv_groups) {
-  for (const auto& [group, channels] : tv_groups.items()) {
-    if (!channels.is_array()) fail(fmt::format("config.json: member \"tv_groups\".\"{}\" must be an array", group));
-    for (const auto& channel : channels) {
-      // Written as the brief writes the channel, or as its key.
-      if (channel.is_string() && normalize_text(channel.get_ref<const std::string&>()) == tv_name) return &group;
+// The groups and the channels that their arrays list, as the file writes them.
+struct GroupedChannel {
+  std::string group;
+  std::string channel;
+};
+
+std::vector<GroupedChannel> grouped_channels(const Json& tv_groups) {
+  std::vector<GroupedChannel> listed;
+  for (const std::string& group : member_names(tv_groups)) {
+    const Json& channels = tv_groups.at(group);
+    if (!channels.is_array()) {
+      fail(fmt::format("config.json: member \"tv_groups\".\"{}\" must be an array", shown_text(group)));
     }
+    for (const auto& channel : channels) {
+      if (channel.is_string()) listed.push_back({group, channel.get<std::string>()});
+    }
+  }
+  return listed;
+}
+
+// The first group in file order whose array lists the channel, as its key or as the brief
+// writes its name.
+const std::string* group_of(const std::string& tv_name, const std::vector<GroupedChannel>& listed) {
+  for (const GroupedChannel& entry : listed) {
+    if (normalize_text(entry.channel) == tv_name) return &entry.group;
   }
   return nullptr;
 }
 
+// `did you mean "Nova 1" in "tv_groups"."novamedia"?` for a channel that no array lists: of
+// the listed names that are no channel of the brief, the one near it.
+std::string nearest_listed(const std::string& tv_name, const std::vector<GroupedChannel>& listed,
+                           const BriefInfo& brief) {
+  std::vector<std::string> channels;
+  for (const GroupedChannel& entry : listed) {
+    if (brief.tvs_info.count(normalize_text(entry.channel)) == 0) channels.push_back(entry.channel);
+  }
+  const auto nearest = nearest_of(tv_name, channels);
+  if (!nearest) return "";
+  for (const GroupedChannel& entry : listed) {
+    if (entry.channel == *nearest) {
+      return fmt::format("did you mean \"{}\" in \"tv_groups\".\"{}\"?", shown_text(entry.channel),
+                         shown_text(entry.group));
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
-void assign_buying_conditions(BriefInfo& brief, const Json& tv_groups, const BuyingConditions& conditions) {
+std::map<std::string, std::string> assign_buying_conditions(BriefInfo& brief, const Json& tv_groups,
+                                                            const BuyingConditions& conditions) {
+  std::map<std::string, std::string> unplanned;
+  const std::vector<GroupedChannel> listed = grouped_channels(tv_groups);
   for (auto& [tv_name, tv] : brief.tvs_info) {
-    const std::string* group = group_of(tv_name, tv_groups);
+    const std::string* group = group_of(tv_name, listed);
     if (group == nullptr) {
-      log_warning(
-          fmt::format("TV \"{}\" is not associated with any TV group inside config.json. Skipping it.", tv_name));
+      log_warning(fmt::format("TV \"{}\" is not associated with any TV group inside config.json. Skipping it.{}",
+                              tv_name, parenthesized({nearest_listed(tv_name, listed, brief)})));
+      unplanned[tv_name] = not_planned_without_group;
       continue;
     }
-    const auto npt = conditions.npt_prices.find(*group);
-    const auto pt = conditions.pt_prices.find(*group);
-    const auto scoef = conditions.scoefs.find(*group);
+    // The conditions are keyed by the group's name in normalised form, as the workbook's.
+    const std::string key = normalize_text(*group);
+    const auto npt = conditions.npt_prices.find(key);
+    const auto pt = conditions.pt_prices.find(key);
+    const auto scoef = conditions.scoefs.find(key);
     if (npt == conditions.npt_prices.end() || pt == conditions.pt_prices.end() || scoef == conditions.scoefs.end()) {
       log_warning(fmt::format(
           "TV group \"{}\" associated with TV \"{}\" does not have buying conditions inside buying conditions. "
           "Skipping it.",
-          *group, tv_name));
+          shown_text(*group), tv_name));
+      unplanned[tv_name] = not_planned_without_conditions;
       continue;
     }
     tv.cpp_buying_npt_eur = buying_number(npt->second, "NPT price", *group, amount_range);
     tv.cpp_buying_pt_eur = buying_number(pt->second, "PT price", *group, amount_range);
     tv.scoef_buying = buying_number(scoef->second, "seasonal coefficient", *group, factor_range);
   }
+  return unplanned;
 }
 
 std::string unsolved_channels_warning() {

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
 
 #include "inputs/brief_reader.h"
 #include "inputs/buying_conditions_reader.h"
@@ -21,6 +22,7 @@
 #include "run/lock_files.h"
 #include "runlog/log.h"
 #include "runlog/progress.h"
+#include "runlog/shown_text.h"
 #include "workbook/workbook.h"
 
 namespace spotplan {
@@ -63,11 +65,15 @@ struct Plans {
   InsertionMap<std::string, std::string> sheet_names;  // each channel's plan sheet
 };
 
-Plans read_plans(const Json& conf, const BriefInfo& brief) {
+// Channels of the brief that are not planned, each with why (a status for the results table).
+using Unplanned = std::map<std::string, std::string>;
+
+Plans read_plans(const Json& conf, const BriefInfo& brief, const Unplanned& unplanned) {
   Plans plans;
   auto wb = open_or_fail(plan_file, workbook::Mode::cached_values);
   for (const auto& [tv_name, tv] : brief.tvs_info) {
-    const auto found = get_conf_sheet(tv_name, conf, *wb);
+    if (unplanned.contains(tv_name)) continue;  // its sheet is not even looked up
+    const auto found = get_conf_sheet(tv_name, conf, *wb, &brief);
     if (!found) continue;
     plans.tv_shows_info[tv_name] = extract_tv_shows_info(*found->sheet, tv_name, *found->layout, brief);
     plans.sheet_names[tv_name] = found->sheet->name();
@@ -87,11 +93,31 @@ void warn_of_open_output() {
   }
 }
 
+// Everything the run reads, each part checked as it is read.
+struct Inputs {
+  Json conf;
+  BriefInfo brief;
+  Unplanned unplanned;
+  Plans plans;
+};
+
 // What a check found, once every input was read and checked.
-int report_check(const Plans& plans) {
-  for (const auto& [tv_name, shows] : plans.tv_shows_info) {
-    log_all(fmt::format("{:<15}\t{} show{} on sheet \"{}\"", tv_name, shows.size(), shows.size() == 1 ? "" : "s",
-                        plans.sheet_names.at(tv_name)));
+int report_check(const Inputs& in) {
+  const Plans& plans = in.plans;
+  for (const std::string& layout : layouts_for_other_sheets(in.conf)) {
+    log_all(fmt::format(
+        "Note: config.json: member \"{}\" is not read: no value of \"sheet_plan_mappings\" names it, so it is kept "
+        "as a plan layout for other sheets",
+        layout));
+  }
+  for (const auto& [tv_name, tv] : in.brief.tvs_info) {
+    if (const auto reason = in.unplanned.find(tv_name); reason != in.unplanned.end()) {
+      log_all(fmt::format("{:<15}\t{}", tv_name, reason->second));
+    } else if (const auto read = plans.tv_shows_info.find(tv_name); read != plans.tv_shows_info.end()) {
+      const auto& shows = read->second;
+      log_all(fmt::format("{:<15}\t{} show{} on sheet \"{}\"", tv_name, shows.size(), shows.size() == 1 ? "" : "s",
+                          shown_text(plans.sheet_names.at(tv_name))));
+    }
   }
   const std::size_t channels = plans.tv_shows_info.size();
   const int warnings = warning_count();
@@ -101,18 +127,11 @@ int report_check(const Plans& plans) {
   return warnings == 0 ? 0 : 1;
 }
 
-// Everything the run reads, each part checked as it is read.
-struct Inputs {
-  Json conf;
-  BriefInfo brief;
-  Plans plans;
-};
-
 // The configuration, read whole and checked before any workbook is opened; the brief and
 // its checks; the buying conditions of the campaign's month; the brief as the log keeps
 // it; and every channel's show list, with plan.xlsx closed before anything is solved.
 Inputs read_inputs() {
-  Inputs in{read_config(config_file), {}, {}};
+  Inputs in{read_config(config_file), {}, {}, {}};
   const Json& conf = in.conf;
   warn_unused_members(conf);
   const Json& b_conf = require_object(conf, "brief", "");
@@ -128,20 +147,28 @@ Inputs read_inputs() {
   const int year = static_cast<int>(start.year());
   const int month = static_cast<int>(static_cast<unsigned>(start.month()));
   const BuyingConditions conditions = read_buying_conditions(conf, month);
-  assign_buying_conditions(in.brief, tv_groups, conditions);
+  in.unplanned = assign_buying_conditions(in.brief, tv_groups, conditions);
   log_brief_block(in.brief, year, month);
 
-  in.plans = read_plans(conf, in.brief);
+  in.plans = read_plans(conf, in.brief, in.unplanned);
   return in;
 }
 
-// Each channel solved and its labels written into the open output, in the brief's order.
+// Each channel solved and its labels written into the open output, in the brief's order;
+// the channels that are not planned listed with why, for the results table and the report.
 std::vector<ChannelOutcome> plan_channels(const Inputs& in, workbook::Workbook& out) {
   const auto& tv_shows_info = in.plans.tv_shows_info;
   std::vector<ChannelOutcome> outcomes;
   int position = 0;
-  for (const auto& [tv_name, shows_info] : tv_shows_info) {
-    set_progress_channel(tv_name, ++position, static_cast<int>(tv_shows_info.size()));
+  for (const auto& [tv_name, tv] : in.brief.tvs_info) {
+    if (const auto reason = in.unplanned.find(tv_name); reason != in.unplanned.end()) {
+      outcomes.push_back({tv_name, reason->second, std::nullopt});
+      continue;
+    }
+    const auto read = tv_shows_info.find(tv_name);
+    if (read == tv_shows_info.end()) continue;  // no plan sheet
+    const std::vector<ShowInfo>& shows_info = read->second;
+    set_progress_channel(shown_text(tv_name), ++position, static_cast<int>(tv_shows_info.size()));
     log_file_only(fmt::format("TV {} shows:", tv_name));
     log_file_only(sepline());
     SolveResult result = solve(tv_name, in.brief, shows_info);
@@ -162,7 +189,7 @@ int run_driver(RunMode mode) {
   if (mode == RunMode::check) {
     // What building the first channel's model would refuse.
     if (!in.plans.tv_shows_info.empty()) require_weeks_cover_campaign(in.brief);
-    return report_check(in.plans);
+    return report_check(in);
   }
 
   // The output starts as an exact copy of the blank plan. An earlier run's report goes
@@ -178,8 +205,9 @@ int run_driver(RunMode mode) {
   // has no plan.
   if (const auto saved = workbook::save_workbook(*out, plan_out_file); !saved) fail(saved.error);
   out.reset();
-  const bool any_failed = std::any_of(outcomes.begin(), outcomes.end(),
-                                      [](const ChannelOutcome& o) { return !is_success_status(o.status_name); });
+  const bool any_failed = std::any_of(outcomes.begin(), outcomes.end(), [&](const ChannelOutcome& o) {
+    return !in.unplanned.contains(o.tv) && !is_success_status(o.status_name);
+  });
   if (any_failed) log_warning(unsolved_channels_warning());
 
   // What the saved plan bought: the report beside it and the results table.

@@ -1,6 +1,7 @@
 #include "runlog/log.h"
 
 #include "runlog/progress.h"
+#include "runlog/shown_text.h"
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
@@ -38,7 +39,8 @@ int warnings_logged = 0;
 
 void write_line(std::FILE* stream, const std::string& message) {
   clear_progress();
-  std::fwrite(message.data(), 1, message.size(), stream);
+  const std::string shown = shown_message(message);
+  std::fwrite(shown.data(), 1, shown.size(), stream);
   std::fputc('\n', stream);
   std::fflush(stream);
 }
@@ -47,7 +49,7 @@ void write_line(std::FILE* stream, const std::string& message) {
 // failure is that of the very call that failed ("No space left on device"), and ends the
 // run when the log file cannot be written.
 void append_to_log_file(const std::string& message) {
-  const std::string line = message + '\n';
+  const std::string line = shown_message(message) + '\n';
   int error = 0;
   const int fd = ::open(current_log_file_name().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -76,7 +78,7 @@ void set_log_file_name(const std::string& name) { current_log_file_name() = name
 
 void log_console_only(const std::string& message) {
   clear_progress();
-  std::cout << message << '\n';
+  std::cout << shown_message(message) << '\n';
   std::cout.flush();
 }
 

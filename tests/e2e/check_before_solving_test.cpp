@@ -32,14 +32,6 @@ void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 const std::vector<std::string> status_lines = {"channel1       \tSuccess", "channel2       \tSuccess",
                                                "channel3       \tSuccess"};
 
-// The standard folder without its unmapped channel4, so that it plans and checks without a
-// single warning.
-Campaign clean_campaign() {
-  Campaign campaign = standard_campaign();
-  campaign.brief.set(brief_channel_row(4), 2, "Total");
-  return campaign;
-}
-
 void rename_member(Json& object, const std::string& from, const std::string& to) {
   object[to] = object[from];
   object.erase(from);
@@ -72,12 +64,10 @@ std::vector<FaultCase> fault_cases() {
        "config.json: member \"shared_plan\".\"col_header_k2_coeff\" is not used by spotplan; did you mean "
        "\"col_header_k2_coef\"?"},
       {"TopLevelMemberNobodyReads",
-       [](Campaign& c) {
-         c.config["notes"] = {{"author", "me"}};
-       },
+       [](Campaign& c) { c.config["version"] = 2; },
        {},
        Reported::warning,
-       "config.json: member \"notes\" is not used by spotplan"},
+       "config.json: member \"version\" is not used by spotplan"},
       {"PlanStartMistyped",
        [](Campaign& c) { rename_member(c.config["header_plan"], "col_plan_start", "col_plan_strat"); },
        {},
@@ -137,7 +127,7 @@ std::vector<FaultCase> fault_cases() {
        },
        Reported::error,
        "In buying conditions cells A1, A2 and A3 must have values TV, NPT and PT (buying_conditions.xlsx sheet "
-       "\"Notes\")"},
+       "\"Notes\" cell A1: the text \"Read me first\")"},
   };
 }
 

@@ -156,6 +156,12 @@ Campaign standard_campaign() {
   return campaign;
 }
 
+Campaign clean_campaign() {
+  Campaign campaign = standard_campaign();
+  campaign.brief.set(brief_channel_row(4), 2, "Total");
+  return campaign;
+}
+
 void make_channel2_fail(Campaign& campaign) {
   for (const int row : shared_channel2_rows) {
     for (int j = 0; j < campaign_days; ++j) campaign.shared.cells.set(row, first_day_col + j, j % 2 ? "A" : "B");

@@ -39,6 +39,9 @@ struct Campaign {
 };
 
 Campaign standard_campaign();
+// The standard folder without its unmapped channel4, so that it plans and checks without a
+// single warning.
+Campaign clean_campaign();
 // The brief row (from brief_rows) of the n-th channel, counted from 1.
 int brief_channel_row(int n);
 // Sets the brief's ISO weeks and their GRP budgets (replacing the standard 23 to 27).

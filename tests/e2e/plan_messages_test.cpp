@@ -85,7 +85,7 @@ std::vector<MessageCase> message_cases() {
          c.config["tv_sheet_mappings"]["channel3"] = "Channel 9";
          c.config["sheet_plan_mappings"]["channel9"] = "header_plan";
        },
-       Ends::warning, "There is no sheet for name Channel 9."},
+       Ends::warning, "There is no sheet for name Channel 9. (did you mean \"Channel 3\"?)"},
       {"NoPlanConfiguration", [](Campaign& c) { c.config["tv_sheet_mappings"]["channel3"] = "Other Sheet"; },
        Ends::warning, "There is no plan configuration for sheet Other Sheet."},
   };

@@ -98,23 +98,35 @@ TEST_F(DriverStepsTest, ChannelTakesTheFirstGroupThatListsItInAnySpelling) {
   EXPECT_TRUE(brief.tvs_info["tvb"].scoef_buying.is_whole);
 }
 
-TEST_F(DriverStepsTest, ChannelsWithoutConditionsKeepTheDefaultsAfterOneWarningEach) {
+TEST_F(DriverStepsTest, ChannelsWithoutConditionsAreNotPlannedAfterOneWarningEach) {
   BriefInfo brief = valid_brief();
-  const Json groups = Json::parse(R"({"Group-B": ["tvb"]})");
+  brief.tvs_info["tvc"].name = "tvc";
+  const Json groups = Json::parse(R"({"Group-B": ["tvb"], "_about": "tvc is sold alone", "Group C": ["tv-c"]})");
   CaptureStdout();
-  assign_buying_conditions(brief, groups, conditions_of("other", 1, 2, 3));
+  const auto unplanned = assign_buying_conditions(brief, groups, conditions_of("groupc", 1, 2, 3));
   const std::string expected =
       "Warning: TV \"tva\" is not associated with any TV group inside config.json. Skipping it.\n"
       "Warning: TV group \"Group-B\" associated with TV \"tvb\" does not have buying conditions inside buying "
       "conditions. Skipping it.\n";
   EXPECT_EQ(GetCapturedStdout(), expected);
   EXPECT_EQ(log_.text(), expected);
-  for (const char* tv : {"tva", "tvb"}) {
-    const TVInfo& info = brief.tvs_info[tv];
-    EXPECT_EQ(info.cpp_buying_npt_eur.value, 0);
-    EXPECT_EQ(info.cpp_buying_pt_eur.value, 0);
-    EXPECT_EQ(info.scoef_buying.value, 1);
-  }
+  EXPECT_EQ(unplanned, (std::map<std::string, std::string>{{"tva", "not planned: no TV group"},
+                                                           {"tvb", "not planned: no buying conditions"}}));
+  // The group "Group C" is matched in normalised form, as the workbook's "groupc".
+  EXPECT_EQ(brief.tvs_info["tvc"].cpp_buying_npt_eur.value, 1);
+}
+
+TEST_F(DriverStepsTest, AChannelThatNoGroupListsGetsTheNearListedNameThatIsNoOtherChannel) {
+  BriefInfo brief = valid_brief();
+  brief.tvs_info["novaone"].name = "novaone";
+  const Json groups = Json::parse(R"({"nova": ["nova-on", "tvb"], "other": ["tva"]})");
+  CaptureStdout();
+  assign_buying_conditions(brief, groups, conditions_of("nova", 1, 2, 3));
+  EXPECT_EQ(GetCapturedStdout(),
+            "Warning: TV group \"other\" associated with TV \"tva\" does not have buying conditions inside buying "
+            "conditions. Skipping it.\n"
+            "Warning: TV \"novaone\" is not associated with any TV group inside config.json. Skipping it. (did you "
+            "mean \"nova-on\" in \"tv_groups\".\"nova\"?)\n");
 }
 
 TEST(ClosingWarning, SevenLinesWithTheirEndings) {

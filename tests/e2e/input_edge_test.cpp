@@ -1,0 +1,205 @@
+// Campaigns as planners make them and the mistakes they make, through the binary: good
+// campaigns that must plan, and mistakes that must be named, once planning and once with
+// --check.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "e2e_campaign.h"
+#include "inputs/text.h"
+
+namespace spotplan::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string channel1_line = "channel1       \tSuccess";
+const std::string channel2_line = "channel2       \tSuccess";
+const std::string channel3_line = "channel3       \tSuccess";
+
+RunResult plan(const Campaign& campaign, const TempDir& dir, const std::vector<std::string>& arguments = {}) {
+  write_campaign(campaign, dir.path());
+  return run_spotplan_in(dir.path(), arguments);
+}
+
+bool contains_line(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The line of a channel in the results table of the log, its padding taken out.
+std::string results_line(const RunResult& run, const std::string& tv) {
+  for (const std::string& line : run.log_lines()) {
+    if (line.rfind(tv + " ", 0) != 0 || line.find("  ") == std::string::npos) continue;
+    std::string squeezed;
+    for (const char c : line) {
+      if (c != ' ' || squeezed.empty() || squeezed.back() != ' ') squeezed.push_back(c);
+    }
+    return squeezed;
+  }
+  return "";
+}
+
+// The status that the Channels sheet of plan_report.xlsx gives the channel.
+std::string report_status(const fs::path& dir, const std::string& tv) {
+  auto opened = workbook::open_workbook(dir / "plan_report.xlsx", workbook::Mode::cached_values);
+  if (!opened) return "no report: " + opened.error;
+  workbook::Sheet* channels = opened.workbook->sheet_by_name("Channels");
+  if (channels == nullptr) return "no Channels sheet";
+  for (int row = 1; row <= channels->last_row(); ++row) {
+    if (is_text_equal(channels->cell(row, 1), tv)) return text_form(channels->cell(row, 2));
+  }
+  return "not listed";
+}
+
+// A channel that no group lists, or whose group has no buying conditions, is not planned:
+// priced at 0 its plan would buy for nothing. It keeps its place in the log's brief and is
+// listed in the results table and the report with why.
+struct UnplannedCase {
+  const char* name;
+  Json tv_groups;
+  std::string warning;
+  std::string status;
+};
+
+void PrintTo(const UnplannedCase& c, std::ostream* os) { *os << c.name; }
+
+class UnplannedChannelTest : public ::testing::TestWithParam<UnplannedCase> {};
+
+TEST_P(UnplannedChannelTest, IsSkippedAndListedWithWhy) {
+  const UnplannedCase& c = GetParam();
+  Campaign campaign = clean_campaign();
+  campaign.config["tv_groups"] = c.tv_groups;
+  TempDir dir;
+  const RunResult planned = plan(campaign, dir);
+  EXPECT_EQ(planned.exit_status, 0) << planned.err;
+  EXPECT_EQ(planned.out_lines(), (std::vector<std::string>{"Warning: " + c.warning, channel1_line, channel3_line}));
+  EXPECT_EQ(planned.log.find("TV channel2 shows:"), std::string::npos);
+  EXPECT_NE(planned.log.find("-----------------------------------\nchannel2\n"), std::string::npos);  // the brief
+  EXPECT_EQ(results_line(planned, "channel2"), "channel2 " + c.status);
+  EXPECT_EQ(report_status(dir.path(), "channel2"), c.status);
+  // Its rows keep what the blank plan holds: the preselected A of row 6, nothing else.
+  const auto plan_out = open_plan_out(dir.path());
+  const workbook::Sheet& shared = *plan_out->sheet_by_name("Shared");
+  std::vector<std::string> row6(campaign_days, "");
+  row6[4] = "A";
+  EXPECT_EQ(day_texts(shared, 6), row6);
+  for (const int row : {7, 8}) EXPECT_EQ(day_texts(shared, row), std::vector<std::string>(campaign_days, ""));
+
+  TempDir check_dir;
+  const RunResult checked = plan(campaign, check_dir, {"--check"});
+  EXPECT_EQ(checked.exit_status, 1);
+  EXPECT_EQ(checked.out_lines(), (std::vector<std::string>{
+                                     "Warning: " + c.warning,
+                                     "channel1       \t3 shows on sheet \"Shared\"",
+                                     "channel2       \t" + c.status,
+                                     "channel3       \t3 shows on sheet \"Channel 3\"",
+                                     "Check done: 2 channels ready to plan, 1 warning.",
+                                 }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnplannedChannelTest,
+    ::testing::Values(
+        UnplannedCase{"NoGroup", Json{{"groupa", {"channel1"}}, {"groupb", {"channel3"}}},
+                      "TV \"channel2\" is not associated with any TV group inside config.json. Skipping it.",
+                      "not planned: no TV group"},
+        UnplannedCase{"NoBuyingConditions",
+                      Json{{"groupa", {"channel1"}}, {"groupc", {"channel2"}}, {"groupb", {"channel3"}}},
+                      "TV group \"groupc\" associated with TV \"channel2\" does not have buying conditions inside "
+                      "buying conditions. Skipping it.",
+                      "not planned: no buying conditions"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Good campaigns that were refused or warned about: each plans as the unchanged folder
+// does, and --check finds nothing to correct.
+struct GoodCase {
+  const char* name;
+  std::function<void(Campaign&)> change;
+};
+
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
+
+class GoodCampaignTest : public ::testing::TestWithParam<GoodCase> {};
+
+TEST_P(GoodCampaignTest, PlansAndChecksWithoutAWord) {
+  Campaign campaign = clean_campaign();
+  GetParam().change(campaign);
+  TempDir dir;
+  const RunResult planned = plan(campaign, dir);
+  EXPECT_EQ(planned.exit_status, 0) << planned.err;
+  EXPECT_EQ(planned.out_lines(), (std::vector<std::string>{channel1_line, channel2_line, channel3_line}));
+  EXPECT_EQ(planned.err, "");
+  TempDir check_dir;
+  const RunResult checked = plan(campaign, check_dir, {"--check"});
+  EXPECT_EQ(checked.exit_status, 0) << checked.out;
+  ASSERT_FALSE(checked.out_lines().empty());
+  EXPECT_EQ(checked.out_lines().back(), "Check done: 3 channels ready to plan, nothing to correct.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GoodCampaignTest,
+    ::testing::Values(
+        GoodCase{"CommentMembers",
+                 [](Campaign& c) {
+                   c.config["comment"] = "spring campaigns of 2026";
+                   c.config["_author"] = {{"name", "planner"}};
+                   c.config["brief"]["// row 9"] = "the first spot";
+                   c.config["shared_plan"]["Notes"] = "one sheet for three channels";
+                   c.config["header_plan"]["description"] = "Channel 3 alone";
+                   c.config["tv_groups"]["_about"] = "from the 2026 contract";
+                 }},
+        GoodCase{"PlanLayoutForOtherSheets",
+                 [](Campaign& c) {
+                   c.config["hr"] = {{"col_tv", 2}, {"col_plan_start", 8}};
+                   c.config["shared_plan_2025"] = c.config["shared_plan"];
+                 }},
+        GoodCase{"GroupKeysAsTheWorkbookWritesThem",
+                 [](Campaign& c) {
+                   c.config["tv_groups"] = {{"Group A", {"channel1", "channel2"}}, {"GROUP-B", {"channel3"}}};
+                 }},
+        GoodCase{"NonBreakingSpaceInAChannelName",
+                 [](Campaign& c) { c.brief.set(brief_channel_row(1), 2, "Channel\u00a01"); }},
+        GoodCase{"SheetNameWithAnAccentStoredApart",
+                 [](Campaign& c) {
+                   c.channel3.name = "Cha\u0308nnel 3";  // as some editors save it
+                   c.config["tv_sheet_mappings"]["channel3"] = "Ch\u00e4nnel 3";
+                   c.config["sheet_plan_mappings"] = {{"shared", "shared_plan"}, {"Ch\u00e4nnel 3", "header_plan"}};
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LayoutsForOtherSheets, AreNotedByTheCheck) {
+  Campaign campaign = clean_campaign();
+  campaign.config["hr"] = {{"col_tv", 2}};
+  TempDir dir;
+  const RunResult checked = plan(campaign, dir, {"--check"});
+  EXPECT_EQ(checked.exit_status, 0);
+  EXPECT_TRUE(contains_line(checked.out_lines(),
+                            "Note: config.json: member \"hr\" is not read: no value of \"sheet_plan_mappings\" names "
+                            "it, so it is kept as a plan layout for other sheets"))
+      << checked.out;
+}
+
+// Escape and bell characters from a workbook text never reach the terminal or the log raw.
+TEST(InputTexts, ReachTheConsoleAndTheLogEscaped) {
+  Campaign campaign = clean_campaign();
+  campaign.brief.set(brief_channel_row(2), 2, "Channel\x1b]0;owned\x07 2");  // retitles a terminal
+  campaign.shared.cells.set(3, 5, "P\x1b[8mT");                              // hides what follows
+  TempDir dir;
+  const RunResult planned = plan(campaign, dir);
+  EXPECT_EQ(planned.exit_status, 0) << planned.err;
+  for (const std::string* text : {&planned.out, &planned.err, &planned.log}) {
+    EXPECT_EQ(text->find_first_of("\x1b\x07"), std::string::npos) << *text;
+  }
+  EXPECT_TRUE(contains_line(planned.out_lines(),
+                            "Warning: TV \"channel\\x1b]0;owned\\x072\" is not associated with any TV group inside "
+                            "config.json. Skipping it."))
+      << planned.out;
+  EXPECT_TRUE(contains_line(planned.out_lines(),
+                            "Warning: Unrecognized value for prime time P\\x1b[8mT for show noon and tv channel1 time "
+                            "start 12.0"))
+      << planned.out;
+}
+
+}  // namespace
+}  // namespace spotplan::testing
