@@ -74,8 +74,9 @@ BuyingConditions extract_buying_conditions(const workbook::Sheet& ws, const Json
 Number buying_number(const BuyingValue& value, std::string_view what, const std::string& group,
                      const NumberRange& range) {
   const auto refuse = [&](const std::string& expected) {
-    log_error(fmt::format("{} cell {}: expected {} for the {} of TV group \"{}\", found {}", value.place,
-                          cell_name(value.row, value.col), expected, what, group, describe_value(value.value)));
+    log_error(fmt::format("{} cell {}: expected {} for the {} of TV group \"{}\", found {}{}", value.place,
+                          cell_name(value.row, value.col), expected, what, shown_text(group),
+                          describe_value(value.value), ambiguity_note(value.value)));
   };
   const auto n = number_in(value.value);
   if (!n) refuse("a number");

@@ -110,6 +110,17 @@ std::vector<FaultCase> fault_cases() {
        "plan.xlsx sheet \"Shared\" cell AM2: a label would overwrite the formula in this cell; the day cells of tv "
        "channel1 are columns J to AM (col_plan_start 10, 30 campaign days), so move the formula right of them or "
        "correct col_plan_start"},
+      {"SpotSharesAddUpToMoreThanOne",
+       [](Campaign& c) { c.brief.set(9, brief_col("spots_info_share_col"), 0.6); },
+       {},
+       Reported::warning,
+       "brief.xlsx: the spot shares add up to 1.10, not 1 (cells D9 to D10)"},
+      {"BudgetTypedAsAnAmbiguousText",
+       [](Campaign& c) { c.brief.set(brief_channel_row(1), brief_col("tv_info_budget_eur_col"), "30.000"); },
+       {},
+       Reported::error,
+       "brief.xlsx cell D13: expected a number or an empty cell for client_budget_eur of tv channel1, found the text "
+       "\"30.000\", which may mean 30 or 30000: enter the number as a number, not as a text"},
       {"OpenInLibreOffice", [](Campaign&) {},
        [](const Campaign&, const fs::path& dir) { write_file(dir / ".~lock.plan_out.xlsx#", "someone,host"); },
        Reported::warning,

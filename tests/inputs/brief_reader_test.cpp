@@ -122,7 +122,7 @@ TEST_F(BriefTest, ChannelHeaderSearchStartsOnTheRowThatEndsTheSpots) {
   // Spot names in column A, so that the header can stand in column B of the row whose
   // empty name cell ends the spots.
   layout_["spots_info_name_col"] = 1;
-  cells_.clear(9, 2).clear(10, 2).set(9, 1, "Spot 1").set(10, 2, "TV channel");
+  cells_.clear(9, 2).clear(10, 2).set(9, 1, "Spot 1").set(9, 4, 1.0).set(10, 2, "TV channel");
   const BriefInfo brief = read();
   ASSERT_EQ(brief.spots_info.size(), 1u);
   EXPECT_EQ(brief.spots_info[0].name, Value{"Spot 1"});

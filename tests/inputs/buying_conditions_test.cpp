@@ -226,6 +226,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  "seasonal coefficient",
                                  R"(buying_conditions.xlsx cell B8: expected a number for the seasonal coefficient )"
                                  R"(of TV group "groupb", found the text "1,05")"},
+                      NumberCase{"AmbiguousThousands",
+                                 {"1.200", 2, 3, file},
+                                 "NPT price",
+                                 R"(buying_conditions.xlsx cell C2: expected a number for the NPT price of TV group )"
+                                 R"("groupb", found the text "1.200", which may mean 1.2 or 1200: enter the number )"
+                                 R"(as a number, not as a text)"},
                       NumberCase{"OtherFileName",
                                  {Value{}, 2, 2, "prices.xlsx"},
                                  "NPT price",
