@@ -111,6 +111,11 @@ struct BriefSheet {
                           describe_value(at(row, col)), ambiguity_note(at(row, col))));
   }
 
+  // ` (brief.xlsx cell D15: the number 0)`: the cell that a fixed message is about.
+  std::string found_in(int row, int col) const {
+    return parenthesized({cell_holding(active_sheet_cell_place(ws, row, col), at(row, col))});
+  }
+
   // A number of the model: one out of its range is refused like a cell of the wrong kind.
   Number in_range(int row, int col, Number n, const NumberRange& range, std::string_view field) const {
     if (!range.contains(n.value)) refuse(row, col, range.phrase(), field);
@@ -279,18 +284,20 @@ InsertionMap<std::string, TVInfo> read_channels(const BriefSheet& s, const Brief
     const Value name = s.at(row, l.tv_info_name_col);
     if (is_text_equal(name, l.tv_info_name_row_end)) break;
     if (is_empty(name) || is_text_equal(name, "")) {
-      log_warning(fmt::format("Empty TV name in brief at row {}", row));
+      log_warning(fmt::format("Empty TV name in brief at row {}", row) + s.found_in(row, l.tv_info_name_col));
       continue;
     }
     const std::string key = normalize_text(text_form(name));
     if (is_text_equal(s.at(row, l.tv_info_cpp_selling_eur_col), "package")) {
-      log_warning(fmt::format("Skipping {} because it is package based -- not supported at the moment", key));
+      log_warning(fmt::format("Skipping {} because it is package based -- not supported at the moment", key) +
+                  s.found_in(row, l.tv_info_cpp_selling_eur_col));
       continue;
     }
     if (auto tv = read_channel(s, l, row, key, shorter)) {
       tvs[key] = std::move(*tv);  // a repeated key keeps the place of its first row
     } else {
-      log_warning(fmt::format("TV budget for {} is not positive so skipping it.", key));
+      log_warning(fmt::format("TV budget for {} is not positive so skipping it.", key) +
+                  s.found_in(row, l.tv_info_budget_eur_col));
     }
   }
   return tvs;
@@ -333,7 +340,9 @@ InsertionMap<std::int64_t, double> read_week_shares(const BriefSheet& s, const B
 
 Number read_pt_share(const BriefSheet& s, const BriefLayout& l, int h) {
   const Number pt = s.number(h + 1, l.day_part_col + 1, "the prime-time share pt_share");
-  if (pt.value < 0 || pt.value > 1) log_error("PT should be positive and smaller than 1 (100%)");
+  if (pt.value < 0 || pt.value > 1) {
+    log_error("PT should be positive and smaller than 1 (100%)" + s.found_in(h + 1, l.day_part_col + 1));
+  }
   return pt;
 }
 
@@ -371,6 +380,17 @@ BriefInfo extract_brief(const workbook::Sheet& ws, const Json& b_conf) {
   brief.pt_share = read_pt_share(s, l, h);
   brief.max_same_show_in_3_days = read_max_same_show(s, l, h);
   return brief;
+}
+
+BriefPlaces brief_places(const workbook::Sheet& ws, const Json& b_conf) {
+  const BriefLayout l = read_layout(b_conf);
+  return {active_sheet_place(ws),
+          cell_name(l.advertiser_name_row, l.advertiser_name_col),
+          cell_name(l.brand_name_row, l.brand_name_col),
+          cell_name(l.campaign_name_row, l.campaign_name_col),
+          cell_name(l.start_date_row, l.start_date_col),
+          cell_name(l.end_date_row, l.end_date_col),
+          cell_name(l.spots_info_row_start, l.spots_info_name_col)};
 }
 
 }  // namespace spotplan

@@ -15,17 +15,17 @@ namespace {
 // The row of each month's seasonal coefficient is the month plus 3 (SCOEF1 in row 4).
 constexpr int scoef_row_offset = 3;
 
-// ` (buying_conditions.xlsx cell A2: the text "npt")`: the cell that a fixed message is about.
-std::string found_in(const workbook::Sheet& ws, int row, int col) {
-  return parenthesized(
-      {fmt::format("{}: {}", active_sheet_cell_place(ws, row, col), describe_value(ws.cell(row, col)))});
+// `buying_conditions.xlsx cell A2: the text "npt"`: the cell that a message is about.
+std::string holding(const workbook::Sheet& ws, int row, int col) {
+  return cell_holding(active_sheet_cell_place(ws, row, col), ws.cell(row, col));
 }
 
 void check_labels(const workbook::Sheet& ws) {
   int row = 1;
   for (const char* label : {"TV", "NPT", "PT"}) {
     if (!is_text_equal(ws.cell(row, 1), label)) {
-      log_error("In buying conditions cells A1, A2 and A3 must have values TV, NPT and PT" + found_in(ws, row, 1));
+      log_error("In buying conditions cells A1, A2 and A3 must have values TV, NPT and PT" +
+                parenthesized({holding(ws, row, 1)}));
     }
     ++row;
   }
@@ -33,7 +33,7 @@ void check_labels(const workbook::Sheet& ws) {
     const int month = row - scoef_row_offset;
     if (!is_text_equal(ws.cell(row, 1), fmt::format("SCOEF{}", month))) {
       log_error(fmt::format("In buying conditions cell A{} must have value SCOEF{}", row, month) +
-                found_in(ws, row, 1));
+                parenthesized({holding(ws, row, 1)}));
     }
   }
 }
@@ -57,11 +57,9 @@ BuyingConditions extract_buying_conditions(const workbook::Sheet& ws, const Json
     BuyingValue scoef = value_at(ws, month + scoef_row_offset, col);
     // Group keys are matched in normalised form, like channel keys.
     if (!member_named(tv_groups, group)) {
-      log_error(
-          fmt::format("TV group {} not recognized. File config.json does not hold information about this group.",
-                      shown_text(group)) +
-          parenthesized({fmt::format("{}: {}", active_sheet_cell_place(ws, 1, col), describe_value(ws.cell(1, col))),
-                         did_you_mean(group, member_names(tv_groups), "in \"tv_groups\"")}));
+      log_error(fmt::format("TV group {} not recognized. File config.json does not hold information about this group.",
+                            shown_text(group)) +
+                parenthesized({holding(ws, 1, col), did_you_mean(group, member_names(tv_groups), "in \"tv_groups\"")}));
     }
     // A later column with the same key replaces the values and keeps the first place.
     conditions.npt_prices[group] = std::move(npt);

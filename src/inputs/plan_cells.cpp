@@ -48,6 +48,10 @@ std::string describe_value(const Value& value) {
   return "the time of day " + text_form(value);
 }
 
+std::string cell_holding(const std::string& place, const Value& value) {
+  return fmt::format("{}: {}", place, describe_value(value));
+}
+
 std::string parenthesized(std::initializer_list<std::string> parts) {
   std::string joined;
   for (const std::string& part : parts) {

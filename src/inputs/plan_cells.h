@@ -26,6 +26,9 @@ std::string active_sheet_cell_place(const workbook::Sheet& ws, int row, int col)
 // What a cell holds, for messages: `the text "n/a"`, `an empty cell`, `the number 12.5`.
 std::string describe_value(const Value& value);
 
+// `plan.xlsx sheet "Nova" cell C12: the text "20:00"`: a cell's place and what it holds.
+std::string cell_holding(const std::string& place, const Value& value);
+
 // What a fixed message gains after its text: the parts that are not empty, joined by "; ",
 // in parentheses after a blank (` (plan.xlsx sheet "Nova" cell E7; did you mean ...?)`),
 // or "" when every part is empty.

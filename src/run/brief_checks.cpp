@@ -11,21 +11,39 @@
 
 namespace spotplan {
 
-void check_brief(const BriefInfo& brief) {
-  if (is_empty(brief.advertiser) || is_empty(brief.brand) || is_empty(brief.campaign) || !brief.start_date ||
-      !brief.end_date || brief.spots_info.empty() || brief.tvs_info.empty()) {
+// The first mandatory field that the brief lacks, with where it should stand; "" for none.
+std::string missing_field(const BriefInfo& brief, const BriefPlaces& places) {
+  const auto lacks = [&](const std::string& cell, const char* what) {
+    return fmt::format("{} cell {} holds no {}", places.sheet, cell, what);
+  };
+  if (is_empty(brief.advertiser)) return lacks(places.advertiser, "advertiser");
+  if (is_empty(brief.brand)) return lacks(places.brand, "brand");
+  if (is_empty(brief.campaign)) return lacks(places.campaign, "campaign name");
+  if (!brief.start_date) return lacks(places.start_date, "start date");
+  if (!brief.end_date) return lacks(places.end_date, "end date");
+  if (brief.spots_info.empty()) return lacks(places.first_spot, "spot name");
+  if (brief.tvs_info.empty()) return places.sheet + ": the channel table holds no channel to plan";
+  return "";
+}
+
+void check_brief(const BriefInfo& brief, const BriefPlaces& places) {
+  if (const std::string missing = missing_field(brief, places); !missing.empty()) {
     log_error(
         "Client name, brand name, campaign name, start and end campaign date, and spot info are mandatory. They "
-        "should be supplied inside cover page sheet of the plan.");
+        "should be supplied inside cover page sheet of the plan." +
+        parenthesized({missing}));
   }
   // Year and month both count: a brief spanning a year would pass a month-only test and
   // describe hundreds of days that no plan sheet holds.
   const date::year_month_day start{*brief.start_date};
   const date::year_month_day end{*brief.end_date};
+  const std::string dates =
+      parenthesized({fmt::format("{} cells {} and {}: {} and {}", places.sheet, places.start_date, places.end_date,
+                                 text_form(*brief.start_date), text_form(*brief.end_date))});
   if (start.month() != end.month() || start.year() != end.year()) {
-    log_error("Start and end date of campaign must belong to the same month.");
+    log_error("Start and end date of campaign must belong to the same month." + dates);
   }
-  if (*brief.end_date < *brief.start_date) log_error("End date of campaign must not be before its start date.");
+  if (*brief.end_date < *brief.start_date) log_error("End date of campaign must not be before its start date." + dates);
 }
 
 namespace {

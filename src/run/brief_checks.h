@@ -4,14 +4,16 @@
 #include <map>
 #include <string>
 
+#include "inputs/brief_reader.h"
 #include "inputs/buying_conditions_reader.h"
 #include "inputs/config.h"
 #include "inputs/records.h"
 
 namespace spotplan {
 
-// Refuses a brief without its mandatory fields or whose dates do not describe one month.
-void check_brief(const BriefInfo& brief);
+// Refuses a brief without its mandatory fields or whose dates do not describe one month,
+// naming the cell at fault.
+void check_brief(const BriefInfo& brief, const BriefPlaces& places);
 
 // Why a channel of the brief is not planned, as the results table and the report say.
 inline constexpr const char* not_planned_without_group = "not planned: no TV group";

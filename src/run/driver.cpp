@@ -41,9 +41,12 @@ std::unique_ptr<workbook::Workbook> open_or_fail(const char* file, workbook::Mod
   return std::move(opened.workbook);
 }
 
+// The brief, refused when it lacks a mandatory field or its dates describe no month.
 BriefInfo read_brief(const Json& b_conf) {
   auto wb = open_or_fail(brief_file, workbook::Mode::cached_values);
-  return extract_brief(wb->active_sheet(), b_conf);
+  BriefInfo brief = extract_brief(wb->active_sheet(), b_conf);
+  check_brief(brief, brief_places(wb->active_sheet(), b_conf));
+  return brief;
 }
 
 BuyingConditions read_buying_conditions(const Json& conf, int month) {
@@ -141,7 +144,6 @@ Inputs read_inputs() {
   refuse_names_alike(conf);
 
   in.brief = read_brief(b_conf);
-  check_brief(in.brief);
 
   const date::year_month_day start{*in.brief.start_date};
   const int year = static_cast<int>(start.year());

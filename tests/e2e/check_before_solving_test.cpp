@@ -121,6 +121,18 @@ std::vector<FaultCase> fault_cases() {
        Reported::error,
        "brief.xlsx cell D13: expected a number or an empty cell for client_budget_eur of tv channel1, found the text "
        "\"30.000\", which may mean 30 or 30000: enter the number as a number, not as a text"},
+      {"PreselectedLabelWithATrailingSpace",
+       [](Campaign& c) { c.shared.cells.set(3, first_day_col + 6, "A "); },
+       {},
+       Reported::error,
+       "Preselected spot A  in plan for tv channel1 is not valid (plan.xlsx sheet \"Shared\" cell P3: \"A\" followed "
+       "by a space; the spots are A, B)"},
+      {"NumberInTheFirstDayColumn",
+       [](Campaign& c) { c.shared.cells.set(5, first_day_col, std::int64_t{2}); },
+       {},
+       Reported::error,
+       "Preselected spot 2 in plan for tv channel1 is not valid (plan.xlsx sheet \"Shared\" cell J5: the number 2; "
+       "the spots are A, B; col_plan_start 10 names column J as the campaign's first day, 2026-06-01)"},
       {"OpenInLibreOffice", [](Campaign&) {},
        [](const Campaign&, const fs::path& dir) { write_file(dir / ".~lock.plan_out.xlsx#", "someone,host"); },
        Reported::warning,

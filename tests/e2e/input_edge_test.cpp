@@ -197,7 +197,7 @@ TEST(InputTexts, ReachTheConsoleAndTheLogEscaped) {
       << planned.out;
   EXPECT_TRUE(contains_line(planned.out_lines(),
                             "Warning: Unrecognized value for prime time P\\x1b[8mT for show noon and tv channel1 time "
-                            "start 12.0"))
+                            "start 12.0 (plan.xlsx sheet \"Shared\" cell E3)"))
       << planned.out;
 }
 

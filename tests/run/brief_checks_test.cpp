@@ -41,34 +41,43 @@ BriefInfo valid_brief() {
   return b;
 }
 
-const char* const mandatory =
+const std::string mandatory =
     "Error: Client name, brand name, campaign name, start and end campaign date, and spot info are mandatory. They "
-    "should be supplied inside cover page sheet of the plan.\n";
+    "should be supplied inside cover page sheet of the plan. (";
 
+const BriefPlaces places{"brief.xlsx", "C1", "C2", "C3", "C4", "C5", "B9"};
+
+// Each message names the cell at fault after its text.
 TEST_F(DriverStepsTest, BriefChecks) {
-  const std::string same_month = "Error: Start and end date of campaign must belong to the same month.\n";
+  const std::string same_month = "Error: Start and end date of campaign must belong to the same month. ";
   const struct {
     const char* what;
     void (*change)(BriefInfo&);
     std::string console;
   } cases[] = {
-      {"no advertiser", [](BriefInfo& b) { b.advertiser = Value{}; }, mandatory},
-      {"no campaign", [](BriefInfo& b) { b.campaign = Value{}; }, mandatory},
-      {"no start", [](BriefInfo& b) { b.start_date.reset(); }, mandatory},
-      {"no spots", [](BriefInfo& b) { b.spots_info.clear(); }, mandatory},
-      {"no channels", [](BriefInfo& b) { b.tvs_info.clear(); }, mandatory},
-      {"28 March to 3 April", [](BriefInfo& b) { b.end_date = sys_days{2024y / 4 / 3}; }, same_month},
-      {"same month of another year", [](BriefInfo& b) { b.end_date = sys_days{2025y / 3 / 31}; }, same_month},
+      {"no advertiser", [](BriefInfo& b) { b.advertiser = Value{}; },
+       mandatory + "brief.xlsx cell C1 holds no advertiser)\n"},
+      {"no campaign", [](BriefInfo& b) { b.campaign = Value{}; },
+       mandatory + "brief.xlsx cell C3 holds no campaign name)\n"},
+      {"no start", [](BriefInfo& b) { b.start_date.reset(); }, mandatory + "brief.xlsx cell C4 holds no start date)\n"},
+      {"no spots", [](BriefInfo& b) { b.spots_info.clear(); }, mandatory + "brief.xlsx cell B9 holds no spot name)\n"},
+      {"no channels", [](BriefInfo& b) { b.tvs_info.clear(); },
+       mandatory + "brief.xlsx: the channel table holds no channel to plan)\n"},
+      {"28 March to 3 April", [](BriefInfo& b) { b.end_date = sys_days{2024y / 4 / 3}; },
+       same_month + "(brief.xlsx cells C4 and C5: 2024-03-28 and 2024-04-03)\n"},
+      {"same month of another year", [](BriefInfo& b) { b.end_date = sys_days{2025y / 3 / 31}; },
+       same_month + "(brief.xlsx cells C4 and C5: 2024-03-28 and 2025-03-31)\n"},
       {"end before start", [](BriefInfo& b) { b.end_date = sys_days{2024y / 3 / 27}; },
-       "Error: End date of campaign must not be before its start date.\n"},
+       "Error: End date of campaign must not be before its start date. (brief.xlsx cells C4 and C5: "
+       "2024-03-28 and 2024-03-27)\n"},
   };
   for (const auto& c : cases) {
     BriefInfo brief = valid_brief();
     c.change(brief);
-    EXPECT_EQ(aborted_output([&] { check_brief(brief); }), c.console) << c.what;
+    EXPECT_EQ(aborted_output([&] { check_brief(brief, places); }), c.console) << c.what;
   }
   CaptureStdout();
-  check_brief(valid_brief());
+  check_brief(valid_brief(), places);
   EXPECT_EQ(GetCapturedStdout(), "");
 }
 
