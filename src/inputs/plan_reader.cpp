@@ -237,6 +237,7 @@ std::set<int> read_allowed_days(const workbook::Sheet& ws, int row, int col, con
 ShowInfo read_show_row(const workbook::Sheet& ws, int row, const std::string& tv, const RowLayout& layout,
                        const Json& m_conf, const BriefInfo& brief, int days) {
   ShowInfo info;
+  info.row = row;
   if (layout.col_show) info.name = lower_case(trim(text_form(ws.cell(row, *layout.col_show))));
   const std::string show = shown_text(info.name);  // for messages
 

@@ -6,8 +6,8 @@
 
 namespace spotplan {
 
-void require_writer_layout(const Json& m_conf, const std::string& tv) {
-  required_layout_column(m_conf, "col_plan_start", tv);
+int require_writer_layout(const Json& m_conf, const std::string& tv) {
+  return required_layout_column(m_conf, "col_plan_start", tv);
 }
 
 void populate_plan(workbook::Sheet& ws, const std::string& tv, const Json& m_conf, const LabelMatrix& label_mat) {

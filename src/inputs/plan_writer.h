@@ -11,8 +11,8 @@ namespace spotplan {
 // Writes the channel's labels into the day cells of its show rows of the output copy.
 void populate_plan(workbook::Sheet& ws, const std::string& tv, const Json& m_conf, const LabelMatrix& label_mat);
 
-// What the writer needs of a channel's plan layout (col_plan_start), checked before any
-// channel is solved so that a run never ends after its solving for want of it.
-void require_writer_layout(const Json& m_conf, const std::string& tv);
+// What the writer needs of a channel's plan layout, checked before any channel is solved so
+// that a run never ends after its solving for want of it: col_plan_start, returned.
+int require_writer_layout(const Json& m_conf, const std::string& tv);
 
 }  // namespace spotplan

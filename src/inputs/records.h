@@ -74,6 +74,7 @@ struct BriefInfo {
 };
 
 struct ShowInfo {
+  int row = 0;  // the sheet row it was read from, for messages about its cells
   std::string name;
   // Hours after midnight (a double), empty, or in no-time mode the placeholder date-time.
   Value time_start;

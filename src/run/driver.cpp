@@ -20,6 +20,7 @@
 #include "run/brief_checks.h"
 #include "run/file_copy.h"
 #include "run/lock_files.h"
+#include "run/preselection_checks.h"
 #include "runlog/log.h"
 #include "runlog/progress.h"
 #include "runlog/shown_text.h"
@@ -78,10 +79,12 @@ Plans read_plans(const Json& conf, const BriefInfo& brief, const Unplanned& unpl
     if (unplanned.contains(tv_name)) continue;  // its sheet is not even looked up
     const auto found = get_conf_sheet(tv_name, conf, *wb, &brief);
     if (!found) continue;
-    plans.tv_shows_info[tv_name] = extract_tv_shows_info(*found->sheet, tv_name, *found->layout, brief);
+    const auto& shows = plans.tv_shows_info[tv_name] =
+        extract_tv_shows_info(*found->sheet, tv_name, *found->layout, brief);
     plans.sheet_names[tv_name] = found->sheet->name();
     // The writer's needs too, so that no run ends after its channels were solved.
-    require_writer_layout(*found->layout, tv_name);
+    const int col_plan_start = require_writer_layout(*found->layout, tv_name);
+    warn_of_impossible_preselections(*found->sheet, col_plan_start, tv_name, brief, shows);
   }
   return plans;
 }

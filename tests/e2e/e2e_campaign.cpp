@@ -169,6 +169,12 @@ void make_channel2_fail(Campaign& campaign) {
   campaign.shared.fill(7, first_day_col + 9, avoided_fill);
 }
 
+std::size_t erase_preselection_warnings(std::vector<std::string>& lines) {
+  return std::erase_if(lines, [](const std::string& line) {
+    return line.starts_with("Warning: plan.xlsx sheet ") && line.find(" cannot air there: ") != std::string::npos;
+  });
+}
+
 void write_campaign(const Campaign& campaign, const std::filesystem::path& dir) {
   std::ofstream(dir / "config.json") << campaign.config.dump(2) << '\n';
   write_xlsx(dir / "brief.xlsx", {SheetSpec{"Brief", campaign.brief}});

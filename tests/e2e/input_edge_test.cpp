@@ -180,6 +180,28 @@ TEST(LayoutsForOtherSheets, AreNotedByTheCheck) {
       << checked.out;
 }
 
+// A preselection that no plan can keep is named with its cell and the rule it breaks before
+// anything is solved; the run goes on, and the channel fails as before.
+TEST(ImpossiblePreselection, IsNamedBeforeSolvingAndByTheCheck) {
+  Campaign campaign = clean_campaign();
+  campaign.shared.cells.set(3, 4, "1,2,3,4,5").set(3, first_day_col + 5, "A");  // Saturday, 6 June
+  const std::string warning =
+      "Warning: plan.xlsx sheet \"Shared\" cell O3: preselected spot A of tv channel1 on 2026-06-06 cannot air "
+      "there: 2026-06-06 is a Saturday and the show airs on 1,2,3,4,5";
+  TempDir dir;
+  const RunResult planned = plan(campaign, dir);
+  EXPECT_EQ(planned.exit_status, 0) << planned.err;
+  ASSERT_FALSE(planned.out_lines().empty());
+  EXPECT_EQ(planned.out_lines().front(), warning);
+  EXPECT_TRUE(contains_line(planned.out_lines(), "channel1       \tFailed")) << planned.out;
+  TempDir check_dir;
+  const RunResult checked = plan(campaign, check_dir, {"--check"});
+  EXPECT_EQ(checked.exit_status, 1);
+  ASSERT_FALSE(checked.out_lines().empty());
+  EXPECT_EQ(checked.out_lines().front(), warning);
+  EXPECT_EQ(checked.out_lines().back(), "Check done: 3 channels ready to plan, 1 warning.");
+}
+
 // Escape and bell characters from a workbook text never reach the terminal or the log raw.
 TEST(InputTexts, ReachTheConsoleAndTheLogEscaped) {
   Campaign campaign = clean_campaign();

@@ -266,6 +266,8 @@ TEST(ReportRun, RedirectedOutputPrintsNoTableButTheLogEndsWithIt) {
   // has no plan (what it says is tested in the placement tests; on a loaded machine its
   // time limit may leave more lines) and the closing warning.
   std::vector<std::string> out = run.out_lines();
+  // And before anything is solved, the preselections that cannot air.
+  EXPECT_GT(erase_preselection_warnings(out), 1u) << run.out;
   ASSERT_GE(out.size(), 4u) << run.out;
   EXPECT_TRUE(out[3].starts_with("Warning: channel2: ")) << out[3];
   while (out.size() > 3 && out[3].starts_with("Warning: channel2: ")) out.erase(out.begin() + 3);
