@@ -223,8 +223,9 @@ std::set<int> read_allowed_days(const workbook::Sheet& ws, int row, int col, con
                            "the spots are " + labels, first_day}));
 }
 
-// The writer sets every day cell of every show row: a formula there would be lost without a
-// word, as when a day column was deleted and a count right of the days moved into them.
+// The writer sets every day cell of every show row that holds no formula preselection: any
+// other formula there would be lost without a word, as when a day column was deleted and a
+// count right of the days moved into them.
 [[noreturn]] void refuse_formula_in_day_cell(const workbook::Sheet& ws, int row, int col, const std::string& tv,
                                              int col_plan_start, int days) {
   log_error(
@@ -292,12 +293,10 @@ ShowInfo read_show_row(const workbook::Sheet& ws, int row, const std::string& tv
   if (layout.col_plan_start) {
     for (int j = 0; j < days; ++j) {
       const int col = *layout.col_plan_start + j;
-      if (ws.has_formula(row, col)) refuse_formula_in_day_cell(ws, row, col, tv, *layout.col_plan_start, days);
       if (layout.rgb_to_avoid && filled_with(ws, row, col, *layout.rgb_to_avoid)) {
         info.allowed_dates[static_cast<std::size_t>(j)] = false;
       }
       const Value cell = ws.cell(row, col);
-      if (is_empty(cell)) continue;
       int spot = -1;
       for (std::size_t k = 0; k < brief.spots_info.size(); ++k) {
         if (is_text_equal(cell, brief.spots_info[k].lab)) {
@@ -305,6 +304,12 @@ ShowInfo read_show_row(const workbook::Sheet& ws, int row, const std::string& tv
           break;
         }
       }
+      // A formula whose stored result is a spot label preselects that spot, and the writer
+      // leaves it as it is; any other formula would be overwritten.
+      if (ws.has_formula(row, col) && spot < 0) {
+        refuse_formula_in_day_cell(ws, row, col, tv, *layout.col_plan_start, days);
+      }
+      if (is_empty(cell)) continue;
       if (spot < 0) refuse_label(ws, row, col, tv, brief, *layout.col_plan_start);
       info.preselected_spots[static_cast<std::size_t>(j)] = spot;
     }

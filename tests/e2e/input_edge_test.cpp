@@ -8,6 +8,7 @@
 
 #include "e2e_campaign.h"
 #include "inputs/text.h"
+#include "workbook/workbook_fixtures.h"
 
 namespace spotplan::testing {
 namespace {
@@ -178,6 +179,54 @@ TEST(LayoutsForOtherSheets, AreNotedByTheCheck) {
                             "Note: config.json: member \"hr\" is not read: no value of \"sheet_plan_mappings\" names "
                             "it, so it is kept as a plan layout for other sheets"))
       << checked.out;
+}
+
+// The XML of one cell of a sheet part, "" when the part has no such cell with content.
+std::string cell_xml(const fs::path& file, const std::string& part, const std::string& ref) {
+  const std::string xml = entry_text(file, part);
+  const auto begin = xml.find("<c r=\"" + ref + "\"");
+  const auto end = xml.find("</c>", begin);
+  return begin == std::string::npos || end == std::string::npos ? "" : xml.substr(begin, end + 4 - begin);
+}
+
+// A day cell whose formula gives a spot label preselects that spot; plan_out.xlsx keeps the
+// cell exactly as it is, formula and stored result, for a planned and for a failed channel.
+TEST(FormulaPreselection, IsKeptAsItIsWhetherTheChannelIsPlannedOrFails) {
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "failed channel" : "planned channel");
+    Campaign campaign = clean_campaign();
+    if (fails) make_channel2_fail(campaign);
+    SheetCells& cells = campaign.shared.cells;
+    cells.set_formula(8, first_day_col + 3, "=\"A\"", std::string("A"));                              // M8
+    cells.set_formula(8, first_day_col + 7, "=IF(F8>0,\"B\",\"\")", std::string("B"));                // Q8
+    cells.set_formula(3, first_day_col + 1, "=IF($A$3=\"Channel 1\",\"A\",\"\")", std::string("A"));  // K3
+    TempDir dir;
+    const RunResult planned = plan(campaign, dir);
+    EXPECT_EQ(planned.exit_status, 0) << planned.err;
+    EXPECT_TRUE(contains_line(planned.out_lines(), channel1_line)) << planned.out;
+    EXPECT_TRUE(contains_line(planned.out_lines(), fails ? "channel2       \tFailed" : channel2_line)) << planned.out;
+    const std::string part = "xl/worksheets/sheet1.xml";
+    for (const char* ref : {"M8", "Q8", "K3"}) {
+      const std::string blank = cell_xml(dir / "plan.xlsx", part, ref);
+      EXPECT_NE(blank.find("<f>"), std::string::npos) << blank;
+      EXPECT_EQ(cell_xml(dir / "plan_out.xlsx", part, ref), blank) << ref;
+    }
+    const auto plan_out = open_plan_out(dir.path());
+    const workbook::Sheet& shared = *plan_out->sheet_by_name("Shared");
+    EXPECT_EQ(day_texts(shared, 8)[3], "A");
+    EXPECT_EQ(day_texts(shared, 8)[7], "B");
+    EXPECT_EQ(day_texts(shared, 3)[1], "A");
+    EXPECT_TRUE(shared.has_formula(8, first_day_col + 3));
+    if (fails) {
+      EXPECT_EQ(day_texts(shared, 8)[4], "");  // the failed channel's other cells are cleared
+    }
+  }
+  Campaign campaign = clean_campaign();
+  campaign.shared.cells.set_formula(8, first_day_col + 3, "=\"A\"", std::string("A"));
+  TempDir dir;
+  const RunResult checked = plan(campaign, dir, {"--check"});
+  EXPECT_EQ(checked.exit_status, 0) << checked.out;
+  EXPECT_EQ(checked.out_lines().back(), "Check done: 3 channels ready to plan, nothing to correct.");
 }
 
 // A preselection that no plan can keep is named with its cell and the rule it breaks before

@@ -471,19 +471,24 @@ TEST_F(PlanReaderTest, AvoidedColourThatIsNoColourEndsTheRun) {
   }
 }
 
-// The writer replaces every day cell of a show row; only formulas there are refused.
-TEST_F(PlanReaderTest, FormulaInADayCellOfAShowRowEndsTheRun) {
+// The writer replaces every day cell of a show row but for formulas whose stored result is a
+// spot label: they preselect the spot and stay. Any other formula there is refused.
+TEST_F(PlanReaderTest, FormulaInADayCellOfAShowRowPreselectsByItsLabelOrEndsTheRun) {
   add_show_row(sheet_, 2, ShowRow{});
   add_show_row(sheet_, 3, ShowRow{});
   add_show_row(sheet_, 4, ShowRow{});
   sheet_.hide_row(4);
   sheet_.formula(2, 6).formula(2, 15).formula(4, 12);  // a coefficient, right of the days, a hidden row
+  sheet_.set(2, 11, std::string("B")).formula(2, 11);  // ="B"
   ASSERT_FALSE(read().aborted);
-  sheet_.set(3, 12, std::int64_t{0}).formula(3, 12);
-  expect_error(
-      "plan.xlsx sheet \"Channel 1\" cell L3: a label would overwrite the formula in this cell; the day cells of tv "
-      "channel1 are columns J to N (col_plan_start 10, 5 campaign days), so move the formula right of them or "
-      "correct col_plan_start");
+  EXPECT_EQ(shows_.at(0).preselected_spots, (std::vector<int>{-1, 1, -1, -1, -1}));
+  const std::string refused =
+      "a label would overwrite the formula in this cell; the day cells of tv channel1 are columns J to N "
+      "(col_plan_start 10, 5 campaign days), so move the formula right of them or correct col_plan_start";
+  for (const Value& stored : {Value{std::int64_t{0}}, Value{std::string("")}, Value{std::string("b")}, Value{}}) {
+    sheet_.set(3, 12, stored).formula(3, 12);
+    expect_error("plan.xlsx sheet \"Channel 1\" cell L3: " + refused);
+  }
 }
 
 TEST_F(PlanReaderTest, WithoutPlanStartNoDayCellIsRead) {
