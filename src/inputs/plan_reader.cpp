@@ -8,6 +8,7 @@
 #include <ctime>
 #include <limits>
 
+#include "inputs/date_headers.h"
 #include "inputs/number_ranges.h"
 #include "inputs/plan_cells.h"
 #include "inputs/plan_layout.h"
@@ -345,6 +346,7 @@ std::vector<ShowInfo> extract_tv_shows_info(const workbook::Sheet& ws, const std
         "visible show row, in rows 1 to 2000.",
         tv, sheet_place(ws), required_layout_column(m_conf, "col_show", tv), *header));
   }
+  if (layout.col_plan_start) check_date_headers(ws, tv, shows.front().row, *layout.col_plan_start, brief);
   return shows;
 }
 

@@ -133,6 +133,18 @@ std::vector<FaultCase> fault_cases() {
        Reported::error,
        "Preselected spot 2 in plan for tv channel1 is not valid (plan.xlsx sheet \"Shared\" cell J5: the number 2; "
        "the spots are A, B; col_plan_start 10 names column J as the campaign's first day, 2026-06-01)"},
+      {"DayColumnDeletedWithNothingRightOfTheDays",
+       [](Campaign& c) {
+         // The day columns from the 10th on moved one to the left: only the header shows it.
+         SheetCells& cells = c.shared.cells;
+         for (int j = 9; j < campaign_days - 1; ++j) cells.set(1, first_day_col + j, std::int64_t{j + 2});
+         cells.clear(1, first_day_col + campaign_days - 1);
+       },
+       {},
+       Reported::error,
+       "plan.xlsx sheet \"Shared\" cell S1: the header of the day column of 2026-06-10 holds the day 11; was a day "
+       "column deleted or inserted? The day columns of tv channel1 are J to AM (col_plan_start 10, 30 campaign "
+       "days)"},
       {"OpenInLibreOffice", [](Campaign&) {},
        [](const Campaign&, const fs::path& dir) { write_file(dir / ".~lock.plan_out.xlsx#", "someone,host"); },
        Reported::warning,
