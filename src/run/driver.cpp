@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "files/folder_lock.h"
 #include "inputs/brief_reader.h"
 #include "inputs/buying_conditions_reader.h"
 #include "inputs/config.h"
@@ -18,8 +19,8 @@
 #include "placement/week_coverage.h"
 #include "report/run_report.h"
 #include "run/brief_checks.h"
+#include "run/campaign_folder.h"
 #include "run/file_copy.h"
-#include "run/lock_files.h"
 #include "run/preselection_checks.h"
 #include "runlog/log.h"
 #include "runlog/progress.h"
@@ -28,13 +29,6 @@
 
 namespace spotplan {
 namespace {
-
-constexpr const char* config_file = "config.json";
-constexpr const char* brief_file = "brief.xlsx";
-constexpr const char* buying_conditions_file = "buying_conditions.xlsx";
-constexpr const char* plan_file = "plan.xlsx";
-constexpr const char* plan_out_file = "plan_out.xlsx";
-constexpr const char* plan_report_file = "plan_report.xlsx";
 
 std::unique_ptr<workbook::Workbook> open_or_fail(const char* file, workbook::Mode mode) {
   auto opened = workbook::open_workbook(file, mode);
@@ -87,16 +81,6 @@ Plans read_plans(const Json& conf, const BriefInfo& brief, const Unplanned& unpl
     warn_of_impossible_preselections(*found->sheet, col_plan_start, tv_name, brief, shows);
   }
   return plans;
-}
-
-// A spreadsheet application that has the output open may later save its old copy over it.
-void warn_of_open_output() {
-  for (const std::string& lock : lock_files_beside(plan_out_file)) {
-    log_warning(fmt::format(
-        "{} seems to be open in a spreadsheet application: its lock file {} lies beside it. The plan is written all "
-        "the same; close {} there without saving it, or the application may save its old copy over the new plan.",
-        plan_out_file, lock, plan_out_file));
-  }
 }
 
 // Everything the run reads, each part checked as it is read.
@@ -189,6 +173,20 @@ std::vector<ChannelOutcome> plan_channels(const Inputs& in, workbook::Workbook& 
 }  // namespace
 
 int run_driver(RunMode mode) {
+  // Two runs planning one folder would race for plan_out.xlsx: the second ends at once,
+  // before its first line, which could land in the log of the first. A check writes no
+  // plan and takes no lock.
+  files::FolderLock lock;
+  if (mode == RunMode::plan) {
+    lock = files::lock_folder(".");
+    if (lock.state == files::FolderLockState::held_elsewhere) {
+      fail_error_stream_only(
+          fmt::format("Error: another run of spotplan is planning the campaign folder {}; wait until it has ended",
+                      campaign_folder_name()));
+    }
+  }
+  require_campaign_inputs();
+  warn_of_open_inputs();
   const Inputs in = read_inputs();
   warn_of_open_output();
   if (mode == RunMode::check) {

@@ -36,6 +36,8 @@ std::string& current_log_file_name() {
 // Taken at program start: the solver binding points standard output elsewhere while CBC runs.
 const bool standard_output_is_terminal = ::isatty(STDOUT_FILENO) == 1;
 int warnings_logged = 0;
+bool log_failure_ends_run = true;
+std::string log_failure;  // once set, no further line is tried
 
 void write_line(std::FILE* stream, const std::string& message) {
   clear_progress();
@@ -49,6 +51,7 @@ void write_line(std::FILE* stream, const std::string& message) {
 // failure is that of the very call that failed ("No space left on device"), and ends the
 // run when the log file cannot be written.
 void append_to_log_file(const std::string& message) {
+  if (!log_failure.empty()) return;
   const std::string line = shown_message(message) + '\n';
   int error = 0;
   const int fd = ::open(current_log_file_name().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
@@ -63,9 +66,14 @@ void append_to_log_file(const std::string& message) {
     if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
   }
   if (error != 0) {
+    const std::string reason =
+        fmt::format("cannot write the log file {}: {}", current_log_file_name(), std::strerror(error));
+    if (!log_failure_ends_run) {
+      log_failure = reason;
+      return;
+    }
     std::cout.flush();
-    write_line(stderr,
-               fmt::format("Error: cannot write the log file {}: {}", current_log_file_name(), std::strerror(error)));
+    write_line(stderr, "Error: " + reason);
     throw RunAborted{};
   }
 }
@@ -75,6 +83,10 @@ void append_to_log_file(const std::string& message) {
 const std::string& log_file_name() { return current_log_file_name(); }
 
 void set_log_file_name(const std::string& name) { current_log_file_name() = name; }
+
+void continue_without_log_file() { log_failure_ends_run = false; }
+
+const std::string& log_write_failure() { return log_failure; }
 
 void log_console_only(const std::string& message) {
   clear_progress();
