@@ -284,20 +284,20 @@ InsertionMap<std::string, TVInfo> read_channels(const BriefSheet& s, const Brief
     const Value name = s.at(row, l.tv_info_name_col);
     if (is_text_equal(name, l.tv_info_name_row_end)) break;
     if (is_empty(name) || is_text_equal(name, "")) {
-      log_warning(fmt::format("Empty TV name in brief at row {}", row) + s.found_in(row, l.tv_info_name_col));
+      log_warning(fmt::format("Empty TV name in brief at row {}{}", row, s.found_in(row, l.tv_info_name_col)));
       continue;
     }
     const std::string key = normalize_text(text_form(name));
     if (is_text_equal(s.at(row, l.tv_info_cpp_selling_eur_col), "package")) {
-      log_warning(fmt::format("Skipping {} because it is package based -- not supported at the moment", key) +
-                  s.found_in(row, l.tv_info_cpp_selling_eur_col));
+      log_warning(fmt::format("Skipping {} because it is package based -- not supported at the moment{}", key,
+                              s.found_in(row, l.tv_info_cpp_selling_eur_col)));
       continue;
     }
     if (auto tv = read_channel(s, l, row, key, shorter)) {
       tvs[key] = std::move(*tv);  // a repeated key keeps the place of its first row
     } else {
-      log_warning(fmt::format("TV budget for {} is not positive so skipping it.", key) +
-                  s.found_in(row, l.tv_info_budget_eur_col));
+      log_warning(fmt::format("TV budget for {} is not positive so skipping it.{}", key,
+                              s.found_in(row, l.tv_info_budget_eur_col)));
     }
   }
   return tvs;
@@ -341,7 +341,7 @@ InsertionMap<std::int64_t, double> read_week_shares(const BriefSheet& s, const B
 Number read_pt_share(const BriefSheet& s, const BriefLayout& l, int h) {
   const Number pt = s.number(h + 1, l.day_part_col + 1, "the prime-time share pt_share");
   if (pt.value < 0 || pt.value > 1) {
-    log_error("PT should be positive and smaller than 1 (100%)" + s.found_in(h + 1, l.day_part_col + 1));
+    log_error(fmt::format("PT should be positive and smaller than 1 (100%){}", s.found_in(h + 1, l.day_part_col + 1)));
   }
   return pt;
 }

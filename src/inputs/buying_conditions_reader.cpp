@@ -24,16 +24,16 @@ void check_labels(const workbook::Sheet& ws) {
   int row = 1;
   for (const char* label : {"TV", "NPT", "PT"}) {
     if (!is_text_equal(ws.cell(row, 1), label)) {
-      log_error("In buying conditions cells A1, A2 and A3 must have values TV, NPT and PT" +
-                parenthesized({holding(ws, row, 1)}));
+      log_error(fmt::format("In buying conditions cells A1, A2 and A3 must have values TV, NPT and PT{}",
+                            parenthesized({holding(ws, row, 1)})));
     }
     ++row;
   }
   for (row = 1 + scoef_row_offset; row <= 12 + scoef_row_offset; ++row) {
     const int month = row - scoef_row_offset;
     if (!is_text_equal(ws.cell(row, 1), fmt::format("SCOEF{}", month))) {
-      log_error(fmt::format("In buying conditions cell A{} must have value SCOEF{}", row, month) +
-                parenthesized({holding(ws, row, 1)}));
+      log_error(fmt::format("In buying conditions cell A{} must have value SCOEF{}{}", row, month,
+                            parenthesized({holding(ws, row, 1)})));
     }
   }
 }
@@ -57,9 +57,10 @@ BuyingConditions extract_buying_conditions(const workbook::Sheet& ws, const Json
     BuyingValue scoef = value_at(ws, month + scoef_row_offset, col);
     // Group keys are matched in normalised form, like channel keys.
     if (!member_named(tv_groups, group)) {
-      log_error(fmt::format("TV group {} not recognized. File config.json does not hold information about this group.",
-                            shown_text(group)) +
-                parenthesized({holding(ws, 1, col), did_you_mean(group, member_names(tv_groups), "in \"tv_groups\"")}));
+      log_error(fmt::format(
+          "TV group {} not recognized. File config.json does not hold information about this group.{}",
+          shown_text(group),
+          parenthesized({holding(ws, 1, col), did_you_mean(group, member_names(tv_groups), "in \"tv_groups\"")})));
     }
     // A later column with the same key replaces the values and keeps the first place.
     conditions.npt_prices[group] = std::move(npt);

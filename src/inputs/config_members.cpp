@@ -1,6 +1,7 @@
 #include "inputs/config_members.h"
 
 #include <fmt/format.h>
+#include <utf8proc.h>
 
 #include <algorithm>
 #include <array>
@@ -85,8 +86,27 @@ constexpr std::array ignored_plan_layout = std::to_array<std::string_view>({
     "time_format",
 });
 
+// Names longer than this are never offered nor matched as slips of one another: the
+// comparison costs the product of the lengths.
+constexpr std::size_t longest_compared_name = 256;
+
+// The characters of a UTF-8 text, so that a letter beyond ASCII or a dash counts as one
+// edit; bytes that are not UTF-8 count one each.
+std::u32string characters(std::string_view text) {
+  std::u32string out;
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    utf8proc_int32_t codepoint = 0;
+    const auto length = utf8proc_iterate(bytes + pos, static_cast<utf8proc_ssize_t>(text.size() - pos), &codepoint);
+    out.push_back(length <= 0 ? static_cast<char32_t>(bytes[pos]) : static_cast<char32_t>(codepoint));
+    pos += length <= 0 ? 1 : static_cast<std::size_t>(length);
+  }
+  return out;
+}
+
 // Edits (insertions, deletions, substitutions, swaps of neighbours) that turn a into b.
-std::size_t edit_distance(std::string_view a, std::string_view b) {
+std::size_t edit_distance(const std::u32string& a, const std::u32string& b) {
   std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
   for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
   for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
@@ -180,14 +200,18 @@ const std::span<const std::string_view> plan_layout_members{plan_layout};
 const std::span<const std::string_view> ignored_plan_layout_members{ignored_plan_layout};
 
 std::optional<std::string_view> nearest_name(std::string_view name, std::span<const std::string_view> known) {
-  const std::string lowered = lower_case(name);
+  const std::u32string lowered = characters(lower_case(name));
+  if (lowered.size() > longest_compared_name) return std::nullopt;
   // About one slip in four letters, and never more than three: further apart, a name is
   // more likely meant for something else than mistyped.
   const std::size_t close = std::clamp<std::size_t>(lowered.size() / 4, 1, 3);
   std::optional<std::string_view> nearest;
   std::size_t nearest_distance = close + 1;
   for (const std::string_view candidate : known) {
-    const std::size_t distance = edit_distance(lowered, candidate);
+    const std::u32string letters = characters(candidate);
+    // Names of lengths further apart than a close distance cannot be close.
+    if (letters.size() > lowered.size() + close || lowered.size() > letters.size() + close) continue;
+    const std::size_t distance = edit_distance(lowered, letters);
     if (distance < nearest_distance) {
       nearest = candidate;
       nearest_distance = distance;

@@ -88,9 +88,8 @@ RowLayout resolve_layout(const workbook::Sheet& ws, const std::string& tv, const
   const auto cpp_col = find_column_with_content(ws, *cpp_header);
   if (!cpp_col) {
     log_error(
-        fmt::format("There is not cpp coef column for TV {}, please set in the column named \"{}\" in the plan file.",
-                    tv, shown_text(*cpp_header)) +
-        parenthesized({sheet_place(ws)}));
+        fmt::format("There is not cpp coef column for TV {}, please set in the column named \"{}\" in the plan file.{}",
+                    tv, shown_text(*cpp_header), parenthesized({sheet_place(ws)})));
   }
   layout.cpp_col = *cpp_col;
 
@@ -161,8 +160,8 @@ void read_times(const workbook::Sheet& ws, int row, int col, bool only_start_tim
   const auto hyphen = text.find('-');
   if (hyphen == std::string::npos) {
     fail_error_stream_only(
-        fmt::format("There is a problem with time intervals in the plan file in row {} and column {}.", row, col) +
-        parenthesized({cell_holding(cell_place(ws, row, col), cell)}));
+        fmt::format("There is a problem with time intervals in the plan file in row {} and column {}.{}", row, col,
+                    parenthesized({cell_holding(cell_place(ws, row, col), cell)})));
   }
   const std::string_view after = std::string_view(text).substr(hyphen + 1);
   std::string end = trim(after.substr(0, after.find('-')));
@@ -218,10 +217,10 @@ std::set<int> read_allowed_days(const workbook::Sheet& ws, int row, int col, con
     first_day = fmt::format("col_plan_start {} names column {} as the campaign's first day, {}", col_plan_start,
                             workbook::column_letters(col), text_form(*brief.start_date));
   }
-  log_error(fmt::format("Preselected spot {} in plan for tv {} is not valid", shown_text(text_form(cell)), tv) +
-            parenthesized({text != nullptr ? fmt::format("{}: {}", cell_place(ws, row, col), described_text(*text))
-                                           : cell_holding(cell_place(ws, row, col), cell),
-                           "the spots are " + labels, first_day}));
+  const std::string holds = text != nullptr ? fmt::format("{}: {}", cell_place(ws, row, col), described_text(*text))
+                                            : cell_holding(cell_place(ws, row, col), cell);
+  log_error(fmt::format("Preselected spot {} in plan for tv {} is not valid{}", shown_text(text_form(cell)), tv,
+                        parenthesized({holds, "the spots are " + labels, first_day})));
 }
 
 // The writer sets every day cell of every show row that holds no formula preselection: any
@@ -266,16 +265,16 @@ ShowInfo read_show_row(const workbook::Sheet& ws, int row, const std::string& tv
   } else if (is_text_equal(pt, "NPT")) {
     info.pt = false;
   } else {
-    log_warning(fmt::format("Unrecognized value for prime time {} for show {} and tv {} time start {}",
-                            shown_text(text_form(pt)), show, tv, text_form(info.time_start)) +
-                parenthesized({cell_place(ws, row, *layout.col_pt)}));
+    log_warning(fmt::format("Unrecognized value for prime time {} for show {} and tv {} time start {}{}",
+                            shown_text(text_form(pt)), show, tv, text_form(info.time_start),
+                            parenthesized({cell_place(ws, row, *layout.col_pt)})));
   }
 
   if (is_empty(ws.cell(row, layout.cpp_col))) {
-    log_error(fmt::format("Row {} column {} for TV {} with show \"{}\" does not have cpp coef set, please set it, or "
-                          "otherwise remove this row from the plan.",
-                          row, layout.cpp_col, tv, show) +
-              parenthesized({cell_place(ws, row, layout.cpp_col)}));
+    log_error(
+        fmt::format("Row {} column {} for TV {} with show \"{}\" does not have cpp coef set, please set it, or "
+                    "otherwise remove this row from the plan.{}",
+                    row, layout.cpp_col, tv, show, parenthesized({cell_place(ws, row, layout.cpp_col)})));
   }
   info.cpp_coef = coefficient(ws, row, layout.cpp_col, "cpp coef", show);
   if (is_empty(ws.cell(row, layout.target_col))) {
@@ -329,10 +328,10 @@ std::vector<ShowInfo> extract_tv_shows_info(const workbook::Sheet& ws, const std
                  [&](int row) { shows.push_back(read_show_row(ws, row, tv, layout, m_conf, brief, days)); });
   if (shows.empty()) {
     if (const auto col_tv = layout_column(m_conf, "col_tv", tv)) {
-      log_error(fmt::format("There are no shows extracted for TV {}, please check the plan file and configuration. "
-                            "Maybe, TV column is not correctly set? Currently it is in column {}.",
-                            tv, *col_tv) +
-                parenthesized({sheet_place(ws)}));
+      log_error(
+          fmt::format("There are no shows extracted for TV {}, please check the plan file and configuration. "
+                      "Maybe, TV column is not correctly set? Currently it is in column {}.{}",
+                      tv, *col_tv, parenthesized({sheet_place(ws)})));
     }
     const auto header = layout_string(m_conf, "row_show_header", tv);
     if (!header) {

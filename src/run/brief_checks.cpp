@@ -29,9 +29,9 @@ std::string missing_field(const BriefInfo& brief, const BriefPlaces& places) {
 void check_brief(const BriefInfo& brief, const BriefPlaces& places) {
   if (const std::string missing = missing_field(brief, places); !missing.empty()) {
     log_error(
-        "Client name, brand name, campaign name, start and end campaign date, and spot info are mandatory. They "
-        "should be supplied inside cover page sheet of the plan." +
-        parenthesized({missing}));
+        fmt::format("Client name, brand name, campaign name, start and end campaign date, and spot info are mandatory. "
+                    "They should be supplied inside cover page sheet of the plan.{}",
+                    parenthesized({missing})));
   }
   // Year and month both count: a brief spanning a year would pass a month-only test and
   // describe hundreds of days that no plan sheet holds.
@@ -41,9 +41,11 @@ void check_brief(const BriefInfo& brief, const BriefPlaces& places) {
       parenthesized({fmt::format("{} cells {} and {}: {} and {}", places.sheet, places.start_date, places.end_date,
                                  text_form(*brief.start_date), text_form(*brief.end_date))});
   if (start.month() != end.month() || start.year() != end.year()) {
-    log_error("Start and end date of campaign must belong to the same month." + dates);
+    log_error(fmt::format("Start and end date of campaign must belong to the same month.{}", dates));
   }
-  if (*brief.end_date < *brief.start_date) log_error("End date of campaign must not be before its start date." + dates);
+  if (*brief.end_date < *brief.start_date) {
+    log_error(fmt::format("End date of campaign must not be before its start date.{}", dates));
+  }
 }
 
 namespace {

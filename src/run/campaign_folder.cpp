@@ -40,10 +40,10 @@ void require_campaign_inputs() {
   }
   if (missing.empty()) return;
   if (missing.size() == input_files.size()) {
-    fail_error_stream_only(fmt::format(
-        "Error: {} holds none of config.json, brief.xlsx, buying_conditions.xlsx and plan.xlsx: it is no campaign "
-        "folder; run spotplan in one, or name it: spotplan FOLDER",
-        campaign_folder_name()));
+    fail_error_stream_only("Error: " + fmt::format("{} holds none of config.json, brief.xlsx, buying_conditions.xlsx "
+                                                   "and plan.xlsx: it is no campaign folder; run spotplan in one, or "
+                                                   "name it: spotplan FOLDER",
+                                                   campaign_folder_name()));
   }
   std::vector<std::string> lacks;
   for (const std::string& file : missing) lacks.push_back("no " + file);

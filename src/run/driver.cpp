@@ -180,9 +180,9 @@ int run_driver(RunMode mode) {
   if (mode == RunMode::plan) {
     lock = files::lock_folder(".");
     if (lock.state == files::FolderLockState::held_elsewhere) {
-      fail_error_stream_only(
-          fmt::format("Error: another run of spotplan is planning the campaign folder {}; wait until it has ended",
-                      campaign_folder_name()));
+      fail_error_stream_only("Error: " + fmt::format("another run of spotplan is planning the campaign folder {}; "
+                                                     "wait until it has ended",
+                                                     campaign_folder_name()));
     }
   }
   require_campaign_inputs();

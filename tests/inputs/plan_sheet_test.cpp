@@ -15,8 +15,9 @@ using testing::MemoryWorkbook;
 Json selection_config() {
   return Json::parse(R"({
     "tv_sheet_mappings": {"channel1": "CHANNEL-1", "channel2": "Sports", "channel3": "Missing Sheet",
-                          "channel4": "Sport"},
-    "sheet_plan_mappings": {"channel1": "layout_a", "missingsheet": "layout_a", "sport": "layout_a"},
+                          "channel4": "Sport", "channel5": "Kanal - Plus"},
+    "sheet_plan_mappings": {"channel1": "layout_a", "missingsheet": "layout_a", "sport": "layout_a",
+                            "kanalplus": "layout_a"},
     "layout_a": {"col_tv": 1}
   })");
 }
@@ -69,10 +70,13 @@ TEST_P(GetConfSheetSkips, WarnsAndGivesNothing) {
   MemoryWorkbook wb;
   wb.add_sheet("Channel 1");
   wb.add_sheet("Sports");
+  wb.add_sheet("Kanal \u2013 Plus");
   const Json conf = selection_config();
   std::optional<ConfSheet> found;
   BriefInfo brief;
-  for (const char* tv : {"channel1", "channel2", "channel3", "channel4", GetParam().tv}) brief.tvs_info[tv].name = tv;
+  for (const char* tv : {"channel1", "channel2", "channel3", "channel4", "channel5", GetParam().tv}) {
+    brief.tvs_info[tv].name = tv;
+  }
   const auto run = capture_run(
       [&] { found = get_conf_sheet(GetParam().tv, conf, wb, GetParam().brief_lists_the_channels ? &brief : nullptr); });
   ASSERT_FALSE(run.aborted);
@@ -93,8 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "There is no plan configuration for sheet Sports. (did you mean \"sport\" in "
                  "\"sheet_plan_mappings\"?)"},
         SkipCase{"channel3",
-                 "There is no sheet for name Missing Sheet. (plan.xlsx has the sheets \"Channel 1\" and \"Sports\")"},
-        SkipCase{"channel4", "There is no sheet for name Sport. (did you mean \"Sports\"?)"}));
+                 "There is no sheet for name Missing Sheet. (plan.xlsx has the sheets \"Channel 1\", \"Sports\" and "
+                 "\"Kanal \u2013 Plus\")"},
+        SkipCase{"channel4", "There is no sheet for name Sport. (did you mean \"Sports\"?)"},
+        // A hyphen for an en dash: one slip.
+        SkipCase{"channel5", "There is no sheet for name Kanal - Plus. (did you mean \"Kanal \u2013 Plus\"?)"}));
 
 TEST(GetConfSheet, LayoutNamedButAbsentEndsTheRunNamingIt) {
   MemoryWorkbook wb;
