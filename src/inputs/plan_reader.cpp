@@ -239,7 +239,10 @@ ShowInfo read_show_row(const workbook::Sheet& ws, int row, const std::string& tv
                        const Json& m_conf, const BriefInfo& brief, int days) {
   ShowInfo info;
   info.row = row;
-  if (layout.col_show) info.name = lower_case(trim(text_form(ws.cell(row, *layout.col_show))));
+  if (layout.col_show) {
+    info.plan_name = trim(text_form(ws.cell(row, *layout.col_show)));
+    info.name = lower_case(info.plan_name);
+  }
   const std::string show = shown_text(info.name);  // for messages
 
   if (layout.no_time) {

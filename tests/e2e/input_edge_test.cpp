@@ -28,10 +28,11 @@ bool contains_line(const std::vector<std::string>& lines, const std::string& lin
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-// The line of a channel in the results table of the log, its padding taken out.
-std::string results_line(const RunResult& run, const std::string& tv) {
+// The line of a channel, by the name that the brief writes, in the results table of the
+// log, its padding taken out.
+std::string results_line(const RunResult& run, const std::string& name) {
   for (const std::string& line : run.log_lines()) {
-    if (line.rfind(tv + " ", 0) != 0 || line.find("  ") == std::string::npos) continue;
+    if (line.rfind(name + " ", 0) != 0 || line.find("  ") == std::string::npos) continue;
     std::string squeezed;
     for (const char c : line) {
       if (c != ' ' || squeezed.empty() || squeezed.back() != ' ') squeezed.push_back(c);
@@ -41,14 +42,15 @@ std::string results_line(const RunResult& run, const std::string& tv) {
   return "";
 }
 
-// The status that the Channels sheet of plan_report.xlsx gives the channel.
+// The status that the Channels sheet of plan_report.xlsx gives the channel of that key (its
+// columns: Channel, Key, Status).
 std::string report_status(const fs::path& dir, const std::string& tv) {
   auto opened = workbook::open_workbook(dir / "plan_report.xlsx", workbook::Mode::cached_values);
   if (!opened) return "no report: " + opened.error;
   workbook::Sheet* channels = opened.workbook->sheet_by_name("Channels");
   if (channels == nullptr) return "no Channels sheet";
   for (int row = 1; row <= channels->last_row(); ++row) {
-    if (is_text_equal(channels->cell(row, 1), tv)) return text_form(channels->cell(row, 2));
+    if (is_text_equal(channels->cell(row, 2), tv)) return text_form(channels->cell(row, 3));
   }
   return "not listed";
 }
@@ -77,7 +79,7 @@ TEST_P(UnplannedChannelTest, IsSkippedAndListedWithWhy) {
   EXPECT_EQ(planned.out_lines(), (std::vector<std::string>{"Warning: " + c.warning, channel1_line, channel3_line}));
   EXPECT_EQ(planned.log.find("TV channel2 shows:"), std::string::npos);
   EXPECT_NE(planned.log.find("-----------------------------------\nchannel2\n"), std::string::npos);  // the brief
-  EXPECT_EQ(results_line(planned, "channel2"), "channel2 " + c.status);
+  EXPECT_EQ(results_line(planned, "Channel 2"), "Channel 2 " + c.status);
   EXPECT_EQ(report_status(dir.path(), "channel2"), c.status);
   // Its rows keep what the blank plan holds: the preselected A of row 6, nothing else.
   const auto plan_out = open_plan_out(dir.path());
