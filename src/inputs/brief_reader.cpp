@@ -9,6 +9,7 @@
 #include "inputs/plan_cells.h"
 #include "inputs/text.h"
 #include "runlog/log.h"
+#include "runlog/shown_text.h"
 
 namespace spotplan {
 namespace {
@@ -173,8 +174,8 @@ struct BriefSheet {
   // "brief.xlsx: no cell equal to "TV channel" in column B from row 9 down"
   [[noreturn]] void marker_missing(int from, int col, const std::string& marker) const {
     const std::string letters = cell_name(1, col);
-    log_error(fmt::format("{}: no cell equal to \"{}\" in column {} from row {} down", active_sheet_place(ws), marker,
-                          letters.substr(0, letters.size() - 1), from));
+    log_error(fmt::format("{}: no cell equal to \"{}\" in column {} from row {} down", active_sheet_place(ws),
+                          shown_text(marker), letters.substr(0, letters.size() - 1), from));
   }
 };
 
@@ -183,13 +184,13 @@ std::vector<SpotInfo> read_spots(const BriefSheet& s, const BriefLayout& l, int&
   for (row = l.spots_info_row_start; !is_empty(s.at(row, l.spots_info_name_col)); ++row) {
     const Value name = s.at(row, l.spots_info_name_col);
     const std::size_t index = spots.size();
-    const std::string of_spot = fmt::format("of spot \"{}\"", text_form(name));
+    const std::string of_spot = fmt::format("of spot \"{}\"", shown_text(text_form(name)));
     if (index >= l.spot_labels.size()) {
       log_error(
           fmt::format("{}: no label for spot \"{}\": member \"brief\".\"spot_labels\" of config.json "
                       "holds {} label{}",
-                      active_sheet_cell_place(s.ws, row, l.spots_info_name_col), text_form(name), l.spot_labels.size(),
-                      l.spot_labels.size() == 1 ? "" : "s"));
+                      active_sheet_cell_place(s.ws, row, l.spots_info_name_col), shown_text(text_form(name)),
+                      l.spot_labels.size(), l.spot_labels.size() == 1 ? "" : "s"));
     }
     SpotInfo spot;
     spot.lab = l.spot_labels[index];
@@ -266,9 +267,9 @@ std::optional<TVInfo> read_channel(const BriefSheet& s, const BriefLayout& l, in
   if (tv.tvc_scaling) {
     s.in_range(row, l.tv_info_tvc_scaling_col, *tv.tvc_scaling, factor_range, "tvc_scaling" + of_tv);
   } else if (short_spot != nullptr) {
-    s.refuse_number(
-        row, l.tv_info_tvc_scaling_col, "a number",
-        fmt::format("tvc_scaling{} (spot \"{}\" is shorter than 30 seconds)", of_tv, text_form(short_spot->name)));
+    s.refuse_number(row, l.tv_info_tvc_scaling_col, "a number",
+                    fmt::format("tvc_scaling{} (spot \"{}\" is shorter than 30 seconds)", of_tv,
+                                shown_text(text_form(short_spot->name))));
   }
   return tv;
 }

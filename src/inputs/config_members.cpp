@@ -10,6 +10,7 @@
 
 #include "inputs/text.h"
 #include "runlog/log.h"
+#include "runlog/shown_text.h"
 
 namespace spotplan {
 namespace {
@@ -127,7 +128,8 @@ bool is_known(std::string_view name, std::span<const std::string_view> known) {
 
 std::string unused_message(const std::string& path, std::optional<std::string_view> nearest) {
   if (nearest)
-    return fmt::format("config.json: member {} is not used by spotplan; did you mean \"{}\"?", path, *nearest);
+    return fmt::format("config.json: member {} is not used by spotplan; did you mean \"{}\"?", path,
+                       shown_text(*nearest));
   return fmt::format("config.json: member {} is not used by spotplan", path);
 }
 
@@ -137,7 +139,8 @@ void warn_in_section(const std::string& section, const Json& members, std::span<
   if (!members.is_object()) return;  // the reader of the section says what is wrong with it
   for (const auto& [name, value] : members.items()) {
     if (is_known(name, known) || is_known(name, accepted) || is_comment_member(name)) continue;
-    log_warning(unused_message(fmt::format("\"{}\".\"{}\"", section, name), nearest_name(name, known)));
+    log_warning(
+        unused_message(fmt::format("\"{}\".\"{}\"", shown_text(section), shown_text(name)), nearest_name(name, known)));
   }
 }
 
@@ -230,7 +233,7 @@ void warn_unused_members(const Json& conf) {
       warn_in_section(name, value, plan_layout, ignored_plan_layout);
     } else if (const TopLevelMember member = classify_top_level(conf, name, value, layouts);
                member.kind == TopLevel::unused) {
-      log_warning(unused_message(fmt::format("\"{}\"", name), member.nearest));
+      log_warning(unused_message(fmt::format("\"{}\"", shown_text(name)), member.nearest));
     }
   }
 }

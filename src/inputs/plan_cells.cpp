@@ -52,6 +52,15 @@ std::string cell_holding(const std::string& place, const Value& value) {
   return fmt::format("{}: {}", place, describe_value(value));
 }
 
+std::string listed_in_words(const std::vector<std::string>& items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+    text += items[i];
+  }
+  return text;
+}
+
 std::string parenthesized(std::initializer_list<std::string> parts) {
   std::string joined;
   for (const std::string& part : parts) {

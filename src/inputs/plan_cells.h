@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "workbook/value.h"
 #include "workbook/workbook.h"
@@ -28,6 +29,9 @@ std::string describe_value(const Value& value);
 
 // `plan.xlsx sheet "Nova" cell C12: the text "20:00"`: a cell's place and what it holds.
 std::string cell_holding(const std::string& place, const Value& value);
+
+// `"A", "A and B"`, `"A, B and C"`: items listed in a sentence.
+std::string listed_in_words(const std::vector<std::string>& items);
 
 // What a fixed message gains after its text: the parts that are not empty, joined by "; ",
 // in parentheses after a blank (` (plan.xlsx sheet "Nova" cell E7; did you mean ...?)`),

@@ -99,7 +99,7 @@ RowLayout resolve_layout(const workbook::Sheet& ws, const std::string& tv, const
       log_error(fmt::format(
           "There is not target cpp coef column for TV {}: {} holds the header \"{}\" in no cell of rows 1 to 1999 "
           "and columns 1 to 199.",
-          tv, sheet_place(ws), *target_header));
+          tv, sheet_place(ws), shown_text(*target_header)));
     }
     layout.target_col = *target_col;
   } else {
@@ -301,7 +301,7 @@ ShowInfo read_show_row(const workbook::Sheet& ws, int row, const std::string& tv
       }
       const Value cell = ws.cell(row, col);
       int spot = -1;
-      for (std::size_t k = 0; k < brief.spots_info.size(); ++k) {
+      for (std::size_t k = 0; k < brief.spots_info.size() && !is_empty(cell); ++k) {
         if (is_text_equal(cell, brief.spots_info[k].lab)) {
           spot = static_cast<int>(k);
           break;
@@ -346,7 +346,7 @@ std::vector<ShowInfo> extract_tv_shows_info(const workbook::Sheet& ws, const std
         "There are no shows extracted for TV {}, please check the plan file and configuration. Maybe, the show "
         "header is not correctly set? {} has no visible row whose cell in column {} holds \"{}\" followed by a "
         "visible show row, in rows 1 to 2000.",
-        tv, sheet_place(ws), required_layout_column(m_conf, "col_show", tv), *header));
+        tv, sheet_place(ws), required_layout_column(m_conf, "col_show", tv), shown_text(*header)));
   }
   if (layout.col_plan_start) check_date_headers(ws, tv, shows.front().row, *layout.col_plan_start, brief);
   return shows;

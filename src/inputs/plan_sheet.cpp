@@ -21,11 +21,9 @@ constexpr int last_header_col = 199;
 std::string sheets_hint(const std::string& sheet_key, const workbook::Workbook& wb) {
   const std::vector<std::string> names = wb.sheet_names();
   if (std::string hint = did_you_mean(sheet_key, names, ""); !hint.empty()) return parenthesized({hint});
-  std::string listed;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    listed += fmt::format("{}\"{}\"", i == 0 ? "" : i + 1 == names.size() ? " and " : ", ", shown_text(names[i]));
-  }
-  return fmt::format(" ({} has the sheet{} {})", wb.file_name(), names.size() == 1 ? "" : "s", listed);
+  std::vector<std::string> quoted;
+  for (const std::string& name : names) quoted.push_back(fmt::format("\"{}\"", shown_text(name)));
+  return fmt::format(" ({} has the sheet{} {})", wb.file_name(), names.size() == 1 ? "" : "s", listed_in_words(quoted));
 }
 
 }  // namespace

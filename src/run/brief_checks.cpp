@@ -10,6 +10,7 @@
 #include "runlog/shown_text.h"
 
 namespace spotplan {
+namespace {
 
 // The first mandatory field that the brief lacks, with where it should stand; "" for none.
 std::string missing_field(const BriefInfo& brief, const BriefPlaces& places) {
@@ -25,6 +26,8 @@ std::string missing_field(const BriefInfo& brief, const BriefPlaces& places) {
   if (brief.tvs_info.empty()) return places.sheet + ": the channel table holds no channel to plan";
   return "";
 }
+
+}  // namespace
 
 void check_brief(const BriefInfo& brief, const BriefPlaces& places) {
   if (const std::string missing = missing_field(brief, places); !missing.empty()) {

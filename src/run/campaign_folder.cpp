@@ -6,22 +6,11 @@
 #include <system_error>
 #include <vector>
 
+#include "inputs/plan_cells.h"
 #include "run/lock_files.h"
 #include "runlog/log.h"
 
 namespace spotplan {
-namespace {
-
-// "a", "a and b", "a, b and c".
-std::string listed(const std::vector<std::string>& items) {
-  std::string text;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
-  }
-  return text;
-}
-
-}  // namespace
 
 std::string campaign_folder_name() {
   std::error_code error;
@@ -47,7 +36,7 @@ void require_campaign_inputs() {
   }
   std::vector<std::string> lacks;
   for (const std::string& file : missing) lacks.push_back("no " + file);
-  fail(fmt::format("the campaign folder {} has {}", campaign_folder_name(), listed(lacks)));
+  fail(fmt::format("the campaign folder {} has {}", campaign_folder_name(), listed_in_words(lacks)));
 }
 
 void warn_of_open_inputs() {

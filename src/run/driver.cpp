@@ -98,7 +98,7 @@ int report_check(const Inputs& in) {
     log_all(fmt::format(
         "Note: config.json: member \"{}\" is not read: no value of \"sheet_plan_mappings\" names it, so it is kept "
         "as a plan layout for other sheets",
-        layout));
+        shown_text(layout)));
   }
   for (const auto& [tv_name, tv] : in.brief.tvs_info) {
     if (const auto reason = in.unplanned.find(tv_name); reason != in.unplanned.end()) {
