@@ -253,6 +253,24 @@ TEST(ImpossiblePreselection, IsNamedBeforeSolvingAndByTheCheck) {
   EXPECT_EQ(checked.out_lines().back(), "Check done: 3 channels ready to plan, 1 warning.");
 }
 
+// A name that matches nothing gets the one it is a slip of: a hyphen typed for the en dash
+// of a sheet's name.
+TEST(NamesThatMatchNothing, GetTheNearOne) {
+  Campaign campaign = clean_campaign();
+  campaign.channel3.name = "Channel \u2013 3";
+  campaign.config["tv_sheet_mappings"]["channel3"] = "Channel - 3";
+  campaign.config["sheet_plan_mappings"] = {{"shared", "shared_plan"}, {"channel3", "header_plan"}};
+  const std::string warning = "Warning: There is no sheet for name Channel - 3. (did you mean \"Channel \u2013 3\"?)";
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"--check"}}) {
+    TempDir dir;
+    const RunResult run = plan(campaign, dir, arguments);
+    EXPECT_EQ(run.exit_status, arguments.empty() ? 0 : 1) << run.out << run.err;
+    ASSERT_FALSE(run.out_lines().empty());
+    EXPECT_EQ(run.out_lines().front(), warning);
+    EXPECT_FALSE(contains_line(run.out_lines(), channel3_line));
+  }
+}
+
 // Escape and bell characters from a workbook text never reach the terminal or the log raw.
 TEST(InputTexts, ReachTheConsoleAndTheLogEscaped) {
   Campaign campaign = clean_campaign();
@@ -272,6 +290,13 @@ TEST(InputTexts, ReachTheConsoleAndTheLogEscaped) {
                             "Warning: Unrecognized value for prime time P\\x1b[8mT for show noon and tv channel1 time "
                             "start 12.0 (plan.xlsx sheet \"Shared\" cell E3)"))
       << planned.out;
+  TempDir check_dir;
+  const RunResult checked = plan(campaign, check_dir, {"--check"});
+  EXPECT_EQ(checked.exit_status, 1);
+  for (const std::string* text : {&checked.out, &checked.err, &checked.log}) {
+    EXPECT_EQ(text->find_first_of("\x1b\x07"), std::string::npos) << *text;
+  }
+  EXPECT_NE(checked.out.find("channel\\x1b]0;owned\\x072"), std::string::npos) << checked.out;
 }
 
 }  // namespace
