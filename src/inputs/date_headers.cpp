@@ -89,12 +89,21 @@ void check_date_headers(const workbook::Sheet& ws, const std::string& tv, int fi
       if (const auto cell = header_cell(ws.cell(row, col_plan_start + j), j)) cells.push_back(*cell);
     }
     for (const Header kind : {Header::dates, Header::day_numbers}) {
-      for (const HeaderCell& cell : header_of_kind(cells, kind, days)) {
+      const std::vector<HeaderCell> header = header_of_kind(cells, kind, days);
+      if (header.empty()) continue;
+      // Numbers give the day of the month, or count the campaign's days from 1 (a campaign
+      // from the 10th numbered 1, 2, 3, ...): the row's first number tells which.
+      const auto day_of_month = [&](int day) {
+        return static_cast<int>(
+            static_cast<unsigned>(std::chrono::year_month_day(*brief.start_date + std::chrono::days{day}).day()));
+      };
+      const bool counts_days =
+          header.front().number == header.front().day + 1 && header.front().number != day_of_month(header.front().day);
+      for (const HeaderCell& cell : header) {
         const Date expected = *brief.start_date + std::chrono::days{cell.day};
-        const bool matches =
-            kind == Header::dates
-                ? cell.date == expected
-                : cell.number == static_cast<int>(static_cast<unsigned>(std::chrono::year_month_day(expected).day()));
+        const bool matches = kind == Header::dates ? cell.date == expected
+                             : counts_days         ? cell.number == cell.day + 1
+                                                   : cell.number == day_of_month(cell.day);
         if (!matches) refuse_header(ws, row, col_plan_start + cell.day, tv, cell, expected, col_plan_start, days);
       }
     }

@@ -155,5 +155,28 @@ INSTANTIATE_TEST_SUITE_P(
                        columns}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A campaign from the 10th may number its day columns 10, 11, ... or 1, 2, ...: both are its
+// days, and either shifted is refused.
+TEST(DateHeaders, NumberTheDaysOfTheMonthOrOfTheCampaign) {
+  BriefInfo brief = testing::five_day_brief();
+  brief.start_date = testing::date_of(2026, 3, 10);
+  brief.end_date = testing::date_of(2026, 3, 21);  // 12 days
+  const auto check = [&](const std::vector<int>& row) {
+    MemorySheet sheet("Nova", "plan.xlsx");
+    header(sheet, 4, numbers(row));
+    testing::LogCapture log;
+    return testing::capture_run([&] { check_date_headers(sheet, "novaone", first_show_row, first_col, brief); });
+  };
+  EXPECT_FALSE(check({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}).aborted);
+  EXPECT_FALSE(check({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}).aborted);
+  const auto shifted = check({1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+  EXPECT_TRUE(shifted.aborted);
+  EXPECT_EQ(
+      shifted.out,
+      "Error: plan.xlsx sheet \"Nova\" cell M4: the header of the day column of 2026-03-13 holds the day 5; was a "
+      "day column deleted or inserted? The day columns of tv novaone are J to U (col_plan_start 10, 12 campaign "
+      "days)\n");
+}
+
 }  // namespace
 }  // namespace spotplan
