@@ -70,6 +70,9 @@ TEST(CampaignFolder, ThatIsReadOnlyIsCheckedWithoutALog) {
   for (const auto& entry : fs::directory_iterator(dir.path())) ::chmod(entry.path().c_str(), 0444);
   // Root writes anywhere: the check then runs as nobody.
   const std::string as_user = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  if (!as_user.empty() && std::system((as_user + "true").c_str()) != 0) {
+    GTEST_SKIP() << "root here cannot run the check as another user";
+  }
   TempDir outputs;
   const std::string command = "cd '" + dir.path().string() + "' && " + as_user + "'" SPOTPLAN_BINARY "' --check > '" +
                               (outputs / "out").string() + "' 2> '" + (outputs / "err").string() + "'";
