@@ -127,9 +127,10 @@ bool is_known(std::string_view name, std::span<const std::string_view> known) {
 }
 
 std::string unused_message(const std::string& path, std::optional<std::string_view> nearest) {
-  if (nearest)
+  if (nearest) {
     return fmt::format("config.json: member {} is not used by spotplan; did you mean \"{}\"?", path,
                        shown_text(*nearest));
+  }
   return fmt::format("config.json: member {} is not used by spotplan", path);
 }
 
