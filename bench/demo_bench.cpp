@@ -67,8 +67,8 @@ ReadCampaign read_campaign(const DemoFolder& folder) {
   {
     auto wb = open(folder / "brief.xlsx", workbook::Mode::cached_values);
     read.brief = extract_brief(wb->active_sheet(), read.conf["brief"]);
+    check_brief(read.brief, brief_places(wb->active_sheet(), read.conf["brief"]));
   }
-  check_brief(read.brief);
   const auto month =
       static_cast<int>(static_cast<unsigned>(std::chrono::year_month_day(*read.brief.start_date).month()));
   {

@@ -16,8 +16,11 @@ struct ConfSheet {
   workbook::Sheet* sheet = nullptr;  // the channel's sheet of the workbook
 };
 
-// The channel's plan layout and sheet, or nothing after a warning that says why.
-std::optional<ConfSheet> get_conf_sheet(const std::string& tv_name, const Json& conf, workbook::Workbook& wb);
+// The channel's plan layout and sheet, or nothing after a warning that says why. A warning
+// about a channel without sheet mapping suggests a member of tv_sheet_mappings whose name is
+// near, of those that name no channel of `brief` when it is given.
+std::optional<ConfSheet> get_conf_sheet(const std::string& tv_name, const Json& conf, workbook::Workbook& wb,
+                                        const BriefInfo* brief = nullptr);
 
 // Column of the first cell (rows 1-1999, columns 1-199) equal to content in normalised form.
 std::optional<int> find_column_with_content(const workbook::Sheet& ws, std::string_view content);

@@ -9,8 +9,8 @@
 
 namespace spotplan {
 
-void require_writer_layout(const Json& m_conf, const std::string& tv) {
-  required_layout_column(m_conf, "col_plan_start", tv);
+int require_writer_layout(const Json& m_conf, const std::string& tv) {
+  return required_layout_column(m_conf, "col_plan_start", tv);
 }
 
 void populate_plan(workbook::Sheet& ws, const std::string& tv, const Json& m_conf, const std::vector<ShowInfo>& shows,
@@ -24,6 +24,12 @@ void populate_plan(workbook::Sheet& ws, const std::string& tv, const Json& m_con
     for (std::size_t j = 0; j < labels.size(); ++j) {
       const auto col = static_cast<long long>(col_plan_start) + static_cast<long long>(j);
       if (col > max_sheet_column) break;  // no worksheet column there
+      // The reader took a formula here for a preselection by its stored label: it stays as
+      // the planner wrote it, formula and result, whatever the plan.
+      if (ws.has_formula(shows[i].row, static_cast<int>(col))) {
+        ws.keep_formula_result(shows[i].row, static_cast<int>(col));
+        continue;
+      }
       ws.set_text(shows[i].row, static_cast<int>(col), labels[j]);
     }
   }

@@ -79,7 +79,8 @@ struct BriefInfo {
 struct ShowInfo {
   std::string name;       // in lower case, as the log names it
   std::string plan_name;  // as the plan sheet writes it, for what the planner reads
-  int row = 0;            // the sheet row it was read from, which the writer writes its labels into
+  int row = 0;            // the sheet row it was read from: for messages about its cells, and
+                          // the row the writer writes its labels into
   // Hours after midnight (a double), empty, or in no-time mode the placeholder date-time.
   Value time_start;
   Value time_end;

@@ -44,8 +44,9 @@ std::vector<PlanFigures> run_figures(const BriefInfo& brief,
                                      const std::vector<ChannelOutcome>& outcomes) {
   std::vector<PlanFigures> figures;
   for (const ChannelOutcome& outcome : outcomes) {
-    const std::string status_name(lp::status_name(outcome.status));
-    if (lp::is_success(outcome.status) && outcome.written_labels) {
+    const std::string status_name =
+        outcome.unplanned_reason.empty() ? std::string(lp::status_name(outcome.status)) : outcome.unplanned_reason;
+    if (outcome.unplanned_reason.empty() && lp::is_success(outcome.status) && outcome.written_labels) {
       figures.push_back(
           plan_figures(outcome.tv, status_name, brief, tv_shows_info.at(outcome.tv), *outcome.written_labels));
     } else {

@@ -19,6 +19,9 @@ struct ChannelOutcome {
   std::string tv;
   lp::Status status = lp::Status::undefined;
   std::optional<LabelMatrix> written_labels;
+  // Why a channel of the brief was not handed to the solver at all (no TV group, no buying
+  // conditions); empty for a channel that was planned. Shown in place of its status.
+  std::string unplanned_reason;
 };
 
 struct RunFiles {

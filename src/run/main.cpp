@@ -40,6 +40,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto mode = line.action == spotplan::Action::check ? spotplan::RunMode::check : spotplan::RunMode::plan;
+  // A check reads and writes nothing but its log: in a folder it cannot write in it checks
+  // all the same and says at its end that no log was written.
+  if (mode == spotplan::RunMode::check) spotplan::continue_without_log_file();
   int exit_status = 0;
   try {
     try {
@@ -50,9 +53,11 @@ int main(int argc, char** argv) {
       spotplan::fail(std::string("the run stopped unexpectedly: ") + unexpected.what());
     }
   } catch (const spotplan::RunAborted& aborted) {
-    spotplan::clear_progress();
-    return aborted.exit_status;
+    exit_status = aborted.exit_status;
   }
   spotplan::clear_progress();
+  if (!spotplan::log_write_failure().empty()) {
+    spotplan::log_console_only("No log was written: " + spotplan::log_write_failure());
+  }
   return exit_status;
 }

@@ -305,6 +305,8 @@ TEST(ReportRun, RedirectedOutputPrintsNoTableButTheLogEndsWithIt) {
   // Exactly what a run printed before there was a report: the status lines, why channel2
   // has no plan (its own test is in the placement tests) and the closing warning.
   std::vector<std::string> out = run.out_lines();
+  // And before anything is solved, the preselections that cannot air.
+  EXPECT_GT(erase_preselection_warnings(out), 1u) << run.out;
   ASSERT_GE(out.size(), 4u) << run.out;
   EXPECT_TRUE(out[3].starts_with("Warning: channel2: ")) << out[3];
   out.erase(out.begin() + 3);

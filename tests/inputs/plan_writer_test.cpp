@@ -62,6 +62,22 @@ TEST_F(PlanWriterTest, WritesEachMatrixRowIntoTheRowOfItsShow) {
   EXPECT_EQ(run.log, "Row 4 is hidden for tv channel1 -- skipping\n");
 }
 
+// A day cell that holds a formula is a preselection by formula: it stays as it is, whatever
+// the matrix holds there.
+TEST_F(PlanWriterTest, FormulaDayCellsAreKeptAsTheyAre) {
+  sheet_.set(2, 11, std::string("A")).formula(2, 11);
+  sheet_.set(5, 10, std::string("B")).formula(5, 10);
+  ASSERT_FALSE(write({{"A", "A", "B"}, {"", "", "A"}}).aborted);
+  EXPECT_EQ(sheet_.cell(2, 10), Value{std::string("A")});
+  EXPECT_TRUE(sheet_.has_formula(2, 11));
+  EXPECT_TRUE(sheet_.kept(2, 11));
+  EXPECT_EQ(sheet_.cell(2, 11), Value{std::string("A")});
+  EXPECT_TRUE(sheet_.has_formula(5, 10));
+  EXPECT_TRUE(sheet_.kept(5, 10));
+  EXPECT_EQ(sheet_.cell(5, 10), Value{std::string("B")});
+  EXPECT_FALSE(sheet_.kept(2, 10));
+}
+
 TEST_F(PlanWriterTest, RowsBeyondTheMatrixStayAsTheyAre) {
   sheet_.set(5, 10, std::string("A"));
   ASSERT_FALSE(write({{"B"}}).aborted);

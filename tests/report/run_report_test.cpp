@@ -21,9 +21,9 @@ TEST(RunFigures, OnlyASuccessWhoseLabelsWereWrittenHasFigures) {
   brief.tvs_info["tvb"] = tv_info;
   brief.tvs_info["tvc"] = tv_info;
   const std::vector<PlanFigures> figures = run_figures(brief, shows,
-                                                       {{"tva", lp::Status::optimal, c.labels},
-                                                        {"tvb", lp::Status::integer_feasible, std::nullopt},
-                                                        {"tvc", lp::Status::undefined, c.labels}});
+                                                       {{"tva", lp::Status::optimal, c.labels, {}},
+                                                        {"tvb", lp::Status::integer_feasible, std::nullopt, {}},
+                                                        {"tvc", lp::Status::undefined, c.labels, {}}});
   ASSERT_EQ(figures.size(), 3u);
   EXPECT_TRUE(figures[0].has_plan);
   EXPECT_EQ(figures[0].airings, 6);
