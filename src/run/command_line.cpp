@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "placement/solver_version.h"
+#include "lp/solver_version.h"
 
 namespace spotplan {
 namespace {
@@ -77,7 +77,8 @@ std::string usage_text() {
       "\n"
       "Plans the TV campaign of FOLDER (the current folder when none is given).\n"
       "Reads   config.json, brief.xlsx, buying_conditions.xlsx and plan.xlsx;\n"
-      "writes  plan_out.xlsx and the log log_YYYY_MM_DD_HH_MM_SS.txt, both in FOLDER.\n"
+      "writes  plan_out.xlsx (the plan), plan_report.xlsx (what it bought) and the log\n"
+      "        log_YYYY_MM_DD_HH_MM_SS.txt, all in FOLDER.\n"
       "\n";
   std::size_t width = 0;
   for (const Option& option : options) width = std::max(width, option.name.size());
@@ -89,6 +90,6 @@ std::string usage_text() {
   return text;
 }
 
-std::string version_text() { return fmt::format("spotplan {}\nCBC {}\n", SPOTPLAN_VERSION, cbc_version()); }
+std::string version_text() { return fmt::format("spotplan {}\nCBC {}\n", SPOTPLAN_VERSION, lp::cbc_version()); }
 
 }  // namespace spotplan

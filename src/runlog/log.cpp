@@ -13,6 +13,7 @@
 #include "files/file_io.h"
 #include "files/regular_file.h"
 #include "runlog/progress.h"
+#include "runlog/shown_text.h"
 
 namespace spotplan {
 namespace {
@@ -34,10 +35,13 @@ std::string& current_log_file_name() {
 // Taken at program start: the solver binding points standard output elsewhere while CBC runs.
 const bool standard_output_is_terminal = ::isatty(STDOUT_FILENO) == 1;
 int warnings_logged = 0;
+bool log_failure_ends_run = true;
+std::string log_failure;  // once set, no further line is tried
 
 void write_line(std::FILE* stream, const std::string& message) {
   clear_progress();
-  std::fwrite(message.data(), 1, message.size(), stream);
+  const std::string shown = shown_message(message);
+  std::fwrite(shown.data(), 1, shown.size(), stream);
   std::fputc('\n', stream);
   std::fflush(stream);
 }
@@ -48,7 +52,8 @@ void write_line(std::FILE* stream, const std::string& message) {
 // through a link, nor when it is not a regular file: whatever stands under its name when
 // the line is written must not lead it out of the folder or make the run wait.
 void append_to_log_file(const std::string& message) {
-  const std::string line = message + '\n';
+  if (!log_failure.empty()) return;
+  const std::string line = shown_message(message) + '\n';
   files::InputFile log = files::open_regular_file_to_append(current_log_file_name());
   std::string reason = log.reason();
   if (log) {
@@ -58,8 +63,13 @@ void append_to_log_file(const std::string& message) {
     if (error != 0) reason = std::strerror(error);
   }
   if (!reason.empty()) {
+    const std::string failure = fmt::format("cannot write the log file {}: {}", current_log_file_name(), reason);
+    if (!log_failure_ends_run) {
+      log_failure = failure;
+      return;
+    }
     std::cout.flush();
-    write_line(stderr, fmt::format("Error: cannot write the log file {}: {}", current_log_file_name(), reason));
+    write_line(stderr, "Error: " + failure);
     throw RunAborted{};
   }
 }
@@ -70,9 +80,13 @@ const std::string& log_file_name() { return current_log_file_name(); }
 
 void set_log_file_name(const std::string& name) { current_log_file_name() = name; }
 
+void continue_without_log_file() { log_failure_ends_run = false; }
+
+const std::string& log_write_failure() { return log_failure; }
+
 void log_console_only(const std::string& message) {
   clear_progress();
-  std::cout << message << '\n';
+  std::cout << shown_message(message) << '\n';
   std::cout.flush();
 }
 

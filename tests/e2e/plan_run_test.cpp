@@ -162,28 +162,23 @@ TEST_F(PlanRunTest, FailedChannelIsWrittenAndTheClosingWarningFollowsTheSave) {
   make_channel2_fail(campaign_);
   write_and_run();
   ASSERT_EQ(result_.exit_status, 0) << result_.out << result_.err;
-  const auto out = result_.out_lines();
+  auto out = result_.out_lines();
+  // Before anything is solved, the preselections that cannot air, the marked one among them.
+  EXPECT_NE(std::find(out.begin(), out.end(), channel2_marked_preselection), out.end()) << result_.out;
+  EXPECT_GT(erase_preselection_warnings(out), 1u);
   ASSERT_GE(out.size(), 5u + 7u) << result_.out;
   EXPECT_EQ(out[2], "channel2       \tFailed");
-  // Why, right after the status line: the preselections, named among the rules that keep
-  // channel2 from a plan. How many must go, and that nothing else must change, the
-  // placement tests show with a time limit that a loaded machine cannot run out of; here
-  // the diagnosis has its 4 s, and on a loaded machine it may name more rules, unproven.
-  std::size_t next = 3;
-  bool preselections_named = false;
-  for (; next < out.size() && out[next].starts_with("Warning: channel2: "); ++next) {
-    preselections_named = preselections_named || out[next].find(" preselected airings must ") != std::string::npos;
-  }
-  EXPECT_GT(next, 3u) << result_.out;
-  EXPECT_TRUE(preselections_named) << result_.out;
-  ASSERT_GE(out.size(), next + 2 + 6) << result_.out;
-  EXPECT_EQ(out[next], "channel3       \tSuccess");
-  EXPECT_EQ(out[next + 1], "Warning: Some of TVs were not solved, for all those that failed, check following: ");
+  // Why: the preselections that must go, right after the status line. The run's solves are
+  // pinned by work, so a loaded machine tells the same as an idle one.
+  EXPECT_TRUE(out[3].starts_with("Warning: channel2: at least ")) << out[3];
+  EXPECT_NE(out[3].find(" preselected airings must go"), std::string::npos) << out[3];
+  EXPECT_EQ(out[4], "channel3       \tSuccess");
+  EXPECT_EQ(out[5], "Warning: Some of TVs were not solved, for all those that failed, check following: ");
   EXPECT_EQ(out.back(),
             "6) check if budgets per ISO week are too tight, this can be problematic when budgets are low; ");
 
   const auto log = result_.log_lines();
-  const auto warning = line_index(log, out[next + 1]);
+  const auto warning = line_index(log, out[5]);
   const auto last_block = line_index(log, "TV channel3 shows:");
   EXPECT_GT(warning, last_block);
 

@@ -20,9 +20,10 @@ TEST(RunFigures, OnlyASuccessWhoseLabelsWereWrittenHasFigures) {
   const TVInfo tv_info = brief.tvs_info.at("tva");
   brief.tvs_info["tvb"] = tv_info;
   brief.tvs_info["tvc"] = tv_info;
-  const std::vector<PlanFigures> figures = run_figures(
-      brief, shows,
-      {{"tva", "Optimal", c.labels}, {"tvb", "Integer Feasible", std::nullopt}, {"tvc", "Undefined", c.labels}});
+  const std::vector<PlanFigures> figures = run_figures(brief, shows,
+                                                       {{"tva", lp::Status::optimal, c.labels, {}},
+                                                        {"tvb", lp::Status::integer_feasible, std::nullopt, {}},
+                                                        {"tvc", lp::Status::undefined, c.labels, {}}});
   ASSERT_EQ(figures.size(), 3u);
   EXPECT_TRUE(figures[0].has_plan);
   EXPECT_EQ(figures[0].airings, 6);
@@ -52,8 +53,10 @@ TEST_F(FinishRunReport, WritesTheReportAndEndsTheLogWithTheTableAndTheFiles) {
   EXPECT_EQ(log_.lines(),
             (std::vector<std::string>{
                 "",
-                "Channel  Status   Airings   GRPs  GRP target  Affinity  Buying cost  Selling value  Targets",
-                "tva      Optimal        6  11.00       10.00      1.02        30.00         125.00  met",
+                "Channel  Status   Airings   GRPs  GRP target  Affinity  Buying cost  Selling value  Rules             "
+                "             PT off   Week lag  Daily diff  Marks",
+                "Télé Ä   Optimal        6  11.00       10.00      1.02        30.00         125.00  missed: spot cap, "
+                "week cap  +14.5 pts  -16.0 pts           1  PT +14.5 pts, week 24 -16.0 pts",
                 "",
                 "Plan:    " + (log_.dir() / "plan_out.xlsx").string(),
                 "Report:  " + report.string(),

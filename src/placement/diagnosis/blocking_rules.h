@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "inputs/records.h"
+#include "placement/channel_limits.h"
 #include "placement/channel_model.h"
 #include "placement/diagnosis/families.h"
 
 namespace spotplan::diagnosis {
 
 struct DiagnosisOptions {
-  double seconds = 4.0;  // for every solve together; afterwards the diagnosis tells what it has
+  DiagnosisLimits limits;
   // Whole placements, as the channel's programme has them. The relaxation alone misses
   // causes that only whole airings make, such as a budget below the price of one airing.
   bool integral = true;
@@ -26,9 +27,9 @@ struct DiagnosisOptions {
 
 struct BlockingFamily {
   Family family;
-  bool proven = false;        // put back while the others stayed lifted, it left no plan
-  std::vector<double> plan;   // the plan found that breaks it least, the others lifted; may be empty
-  bool least = false;         // that plan was shown to break it least (within a thousandth)
+  bool proven = false;       // put back while the others stayed lifted, it left no plan
+  std::vector<double> plan;  // the plan found that breaks it least, the others lifted; may be empty
+  bool least = false;        // that plan was shown to break it least (within a thousandth)
   // No plan breaks it less: the cap's rise for the three-day cap, the sum of its rows'
   // excess otherwise (euros, GRP, TRP or airings).
   double breach_bound = 0.0;

@@ -7,7 +7,7 @@
 
 #include "placement/channel_model.h"
 #include "placement/diagnosis/families.h"
-#include "placement/linear_model.h"
+#include "lp/linear_model.h"
 
 namespace spotplan::diagnosis {
 
