@@ -148,7 +148,7 @@ Run run_settings(const ChannelModel& cm, const bench::GeneratedChannel& ch, bool
   StandingPlan plan;
   if (ours && flags.start) {
     // The path of the program: start plan, CBC, and CBC again without it should it fail.
-    const ChannelSearch search = search_channel(cm, ch.tv, limits, options, flags.use);
+    const ChannelSearch search = search_channel(cm, ch.tv, ChannelClock(limits), limits, options, flags.use);
     if (search.start.built && search.start.bounded)
       run.start_gap = search.start.plan_objective / search.start.bound - 1.0;
     run.offered = search.start.offered;

@@ -22,6 +22,9 @@ using namespace spotplan::testing;
 constexpr int year = 2026;
 constexpr unsigned month = 3;
 constexpr int most_groups = 4;
+// A show's affinity lies below the highest; a channel without a plan asks for more.
+constexpr double highest_affinity = 1.35;
+constexpr double unreachable_affinity = 2.0;
 
 struct SpotDraft {
   const char* label;
@@ -60,7 +63,7 @@ std::vector<Show> draw_shows(Draw& draw, int count) {
     Show show;
     show.prime_time = i % 10 < 3;
     show.cpp = show.prime_time ? draw.uniform(1.2, 4.0) : draw.uniform(0.15, 1.6);
-    show.affinity = draw.uniform(0.75, 1.35);
+    show.affinity = draw.uniform(0.75, highest_affinity);
     show.weekdays = weekday_sets[draw.chance(0.5) ? 0 : static_cast<int>(draw.uniform(1.0, 4.999))];
     shows.push_back(show);
   }
@@ -178,7 +181,8 @@ std::vector<SpotFlight> write_campaign(const CampaignShape& o, const std::filesy
     brief.set(row, brief_col("tv_info_budget_eur_col"), std::round(capacity / airings * bought / 100.0) * 100.0);
     brief.set(row, brief_col("tv_info_scoef_selling_col"), std::round(draw.uniform(0.9, 1.2) * 100.0) / 100.0);
     brief.clear(row, brief_col("tv_info_grp_col"));
-    brief.set(row, brief_col("tv_info_aff_col"), std::floor(0.95 * trps / grps * 1000.0) / 1000.0);
+    brief.set(row, brief_col("tv_info_aff_col"),
+              o.infeasible ? unreachable_affinity : std::floor(0.95 * trps / grps * 1000.0) / 1000.0);
     brief.set(row, brief_col("tv_info_tvc_scaling_col"), std::int64_t{1});
     groups["group" + std::to_string((n - 1) % group_count + 1)].push_back(key);
     sheets[key] = name;

@@ -3,7 +3,8 @@
 // which some fly on part of the campaign only; the channels lie in up to four TV groups,
 // each channel with a plan sheet of its own. Every channel's budget buys about one airing
 // in eight of what its shows could carry (on a small channel, six airings of each spot),
-// and its affinity target lies below its shows' average, so that channels have a plan.
+// and its affinity target lies below its shows' average, so that channels have a plan
+// (unless the shape asks for channels without one).
 #pragma once
 
 #include <filesystem>
@@ -21,6 +22,9 @@ struct CampaignShape {
   // Further rows of each channel's sheet that the planner hid: shows of the channel not
   // bought this month, spread among the others. Read past, copied and saved like any row.
   int hidden_shows = 0;
+  // Every channel's affinity target above that of each of its shows: no channel has a plan,
+  // and none has a relaxation to build a start plan from.
+  bool infeasible = false;
 };
 
 // Where the folder's plan sheets put things: "Channel 1", "Channel 2", ... with the header

@@ -1,7 +1,7 @@
 // Writes a large campaign folder for runs of the whole program (see generated_campaign.h):
 //
 //   make_campaign FOLDER [--channels=40] [--shows=120] [--spots=5] [--days=31] [--seed=1]
-//                 [--hidden-shows=0]
+//                 [--hidden-shows=0] [--infeasible]
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -25,6 +25,10 @@ bool parse(int argc, char** argv, CampaignShape& o, std::filesystem::path& dir) 
     if (value("--channels", o.channels) || value("--shows", o.shows) || value("--spots", o.spots) ||
         value("--days", o.days) || value("--seed", o.seed) || value("--hidden-shows", o.hidden_shows))
       continue;
+    if (arg == "--infeasible") {
+      o.infeasible = true;
+      continue;
+    }
     if (arg.rfind("--", 0) == 0 || !dir.empty()) return false;
     dir = arg;
   }
@@ -39,7 +43,7 @@ int main(int argc, char** argv) {
   try {
     if (!parse(argc, argv, shape, dir)) {
       std::cerr << "usage: make_campaign FOLDER [--channels=N] [--shows=N] [--spots=1..8] [--days=1..31] "
-                   "[--seed=N] [--hidden-shows=N]\n";
+                   "[--seed=N] [--hidden-shows=N] [--infeasible]\n";
       return 2;
     }
     spotplan::generated::write_campaign(shape, dir);

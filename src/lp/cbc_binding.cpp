@@ -11,6 +11,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -208,6 +209,9 @@ SolverOutcome solve_here(const LinearModel& model, const Limits& limits, const S
   } catch (const CoinError& error) {
     outcome = SolverOutcome{};
     outcome.failure = coin_error_text(error);
+  } catch (const std::bad_alloc&) {
+    outcome = SolverOutcome{};
+    outcome.failure = out_of_memory;
   } catch (const std::exception& error) {
     outcome = SolverOutcome{};
     outcome.failure = error.what();

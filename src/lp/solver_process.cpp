@@ -19,6 +19,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <variant>
@@ -182,6 +183,9 @@ class PlanSender {
     };
     try {
       outcome = call(listeners);
+    } catch (const std::bad_alloc&) {
+      outcome = SolverOutcome{};
+      outcome.failure = out_of_memory;
     } catch (const std::exception& error) {
       outcome = SolverOutcome{};
       outcome.failure = error.what();
@@ -198,10 +202,10 @@ std::string how_it_ended(int status) {
   if (WIFSIGNALED(status)) {
     const int signal_number = WTERMSIG(status);
     const char* description = ::sigdescr_np(signal_number);
-    return fmt::format("the solver's process ended on signal {} ({})", signal_number,
+    return fmt::format("its process ended on signal {}, {}", signal_number,
                        description != nullptr ? description : "unknown");
   }
-  return fmt::format("the solver's process ended with exit status {} and no result", WEXITSTATUS(status));
+  return fmt::format("its process ended with exit status {} and no result", WEXITSTATUS(status));
 }
 
 // Waits for the child, killing it first when it is not done.
@@ -234,7 +238,7 @@ void close_fd(int& fd) {
 
 SolverOutcome not_started(int error) {
   SolverOutcome o;
-  o.failure = fmt::format("the solver's process could not be started: {}", std::strerror(error));
+  o.failure = fmt::format("its process could not be started: {}", std::strerror(error));
   return o;
 }
 
@@ -427,8 +431,7 @@ void SolverProcess::finish(bool cut_off) {
     outcome_ = cut_off_outcome(heard_->plan ? &*heard_->plan : nullptr);
   } else {
     SolverOutcome failed;
-    failed.failure =
-        heard_->broken ? "the solver's process sent a message that it does not send" : how_it_ended(status);
+    failed.failure = heard_->broken ? "its process sent a message that it does not send" : how_it_ended(status);
     outcome_ = std::move(failed);
   }
 }

@@ -36,6 +36,10 @@ struct SearchListeners {
 
 using SolverCall = std::function<SolverOutcome(const SearchListeners& listeners)>;
 
+// The failure of a call that ran out of memory, as the planner reads it. The other
+// failures of the process say how it ended: "its process ended on signal 9, Killed".
+inline constexpr const char* out_of_memory = "out of memory";
+
 // A call running in a child process of its own, from its start until its outcome is known.
 // The child's progress reports reach `on_progress` in this process while the parent polls
 // or waits. A child still running `end_after` seconds after the start is ended: the

@@ -83,7 +83,7 @@ std::string failure_cause(const LinearModel& model, const SolverOutcome& outcome
   if (!outcome.call_worked) return outcome.failure.empty() ? "CBC failed without a message" : outcome.failure;
   const Status status = outcome_status(outcome);
   if (status == Status::undefined)
-    return fmt::format("CBC gave up the search (status {}, secondary status {})", outcome.cbc_status,
+    return fmt::format("CBC gave up the search, with status {} and secondary status {}", outcome.cbc_status,
                        outcome.cbc_secondary);
   if (is_success(status)) {
     if (const std::string fault = plan_fault(model, outcome.values); !fault.empty())

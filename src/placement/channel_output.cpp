@@ -47,6 +47,13 @@ std::string status_line(const std::string& tv, lp::Status status) {
   return padded_key(tv) + "\t" + (lp::is_success(status) ? "Success" : "Failed");
 }
 
+std::string solver_failed_warning(const std::string& tv, const std::string& reason) {
+  return fmt::format(
+      "{}: the solver failed ({}); the channel has no plan, and its day cells in plan_out.xlsx are left empty. "
+      "This is no fault of the brief: run spotplan again, with other programs closed.",
+      tv, reason);
+}
+
 std::string summary_line(const std::string& tv, lp::Status status, const ChannelFigures& f) {
   return "TV:" + padded_key(tv) + "  Status: " + std::string(lp::status_name(status)) +
          "  Obj: " + amount(f.objective, 9) + "  Buy budget:" + amount(f.buying_cost, 9) +

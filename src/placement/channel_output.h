@@ -27,6 +27,10 @@ ChannelFigures channel_figures(const ChannelModel& cm, const std::vector<double>
 std::string status_line(const std::string& tv, lp::Status status);
 std::string summary_line(const std::string& tv, lp::Status status, const ChannelFigures& figures);
 
+// The warning, without its "Warning: ", of a channel left without a plan because the
+// solver failed; `reason` says how ("out of memory").
+std::string solver_failed_warning(const std::string& tv, const std::string& reason);
+
 // show_cnt rows of day_cnt labels: the first spot whose value rounds (half to even) to
 // 1, or the empty text. Without values every label is empty.
 LabelMatrix build_label_mat(const ChannelModel& cm, const std::vector<SpotInfo>& spots,

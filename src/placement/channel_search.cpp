@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "lp/relaxation.h"
@@ -11,23 +10,6 @@
 
 namespace spotplan {
 namespace {
-
-// The channel's time limit, from the start of its preparation.
-class ChannelClock {
- public:
-  explicit ChannelClock(const ChannelLimits& limits)
-      : seconds_(limits.search.seconds), shortest_(limits.shortest_search), start_(std::chrono::steady_clock::now()) {}
-  double left() const {
-    const double used = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    return std::max(shortest_, seconds_ - used);
-  }
-  bool has_time_for_a_search() const { return left() > shortest_; }
-
- private:
-  double seconds_;
-  double shortest_;
-  std::chrono::steady_clock::time_point start_;
-};
 
 // CBC ended on the offered start plan itself, though it lies well above the bound.
 bool wants_second_look(const ChannelModel& cm, const PreparedStart& start, bool offered, const StandingPlan& plan,
@@ -40,14 +22,17 @@ bool wants_second_look(const ChannelModel& cm, const PreparedStart& start, bool 
 
 }  // namespace
 
-PreparedStart prepare_start(const ChannelModel& cm, double relaxation_seconds, double margin) {
+PreparedStart prepare_start(const ChannelModel& cm, double relaxation_seconds, double margin,
+                            const start::Deadline& deadline) {
   PreparedStart start;
-  const lp::RelaxationOutcome relaxed = lp::solve_relaxation(cm.model, relaxation_seconds);
+  const double seconds = std::min(relaxation_seconds, deadline.seconds_left());
+  if (seconds <= 0.0) return start;
+  const lp::RelaxationOutcome relaxed = lp::solve_relaxation(cm.model, seconds);
   // No relaxation, no plan: the rows leave no room, or the solver failed.
   if (!relaxed.optimal) return start;
   start.bounded = true;
   start.bound = relaxed.objective;
-  std::vector<double> plan = start_plan(cm, relaxed.values);
+  std::vector<double> plan = start_plan(cm, relaxed.values, deadline);
   if (plan.empty()) return start;
   start.built = true;
   start.plan_objective = lp::evaluate(cm.model.objective, plan);
@@ -56,12 +41,11 @@ PreparedStart prepare_start(const ChannelModel& cm, double relaxation_seconds, d
   return start;
 }
 
-ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, const ChannelLimits& limits,
-                             lp::SolverOptions options, const StartUse& use, const CbcCall& cbc) {
+ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, const ChannelClock& clock,
+                             const ChannelLimits& limits, lp::SolverOptions options, const StartUse& use,
+                             const CbcCall& cbc) {
   ChannelSearch search;
-  // The channel's time limit holds for its preparation and every call of CBC together.
-  const ChannelClock clock(limits);
-  search.start = prepare_start(cm, limits.relaxation_seconds, use.offer_margin);
+  search.start = prepare_start(cm, limits.relaxation_seconds, use.offer_margin, clock.preparation_deadline());
   options.start_values = search.start.values;
   options.offer_start = options.offer_start && search.start.offered;
   const bool offered = options.offer_start;
@@ -88,8 +72,12 @@ ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, cons
     calls.retry = cbc(cm.model, call_limits, options);
     search.plan = standing_plan(cm.model, search.start.values, offered, calls);
   }
-  if (!search.plan.failure.empty())
-    search.failures.push_back(fmt::format("CBC failed on TV {}: {}.", tv, search.plan.failure));
+  if (!search.plan.failure.empty()) {
+    search.failures.push_back(fmt::format("CBC failed on TV {}: {}.{}", tv, search.plan.failure,
+                                          lp::is_success(search.plan.status)
+                                              ? " The start plan, which keeps every rule, was kept (Integer Feasible)."
+                                              : ""));
+  }
   return search;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lp/cbc_binding.h"
+#include "placement/channel_clock.h"
 #include "placement/channel_limits.h"
 #include "placement/channel_model.h"
 #include "placement/standing_plan.h"
@@ -46,8 +47,11 @@ struct PreparedStart {
   double bound = 0.0;
 };
 
-// The relaxation, solved within `relaxation_seconds`, and the start plan that it guides.
-PreparedStart prepare_start(const ChannelModel& cm, double relaxation_seconds, double margin = start_offer_margin);
+// The relaxation, solved within `relaxation_seconds`, and the start plan that it guides,
+// both done by the deadline: the relaxation gets no longer than is left, and a start plan
+// whose search the deadline ends is the best one found by then.
+PreparedStart prepare_start(const ChannelModel& cm, double relaxation_seconds, double margin = start_offer_margin,
+                            const start::Deadline& deadline = {});
 
 // CBC's search on a channel, from our start plan when one is offered. A start plan too far
 // from the bound to be offered is still kept: CBC's plan stands only when it is cheaper.
@@ -63,11 +67,11 @@ struct ChannelSearch {
 
 using CbcCall = std::function<lp::SolverOutcome(const lp::LinearModel&, const lp::Limits&, const lp::SolverOptions&)>;
 
-// `options` are CBC's for the channel, without a start plan. The channel's time limit holds
-// for its preparation and every call of CBC together. `cbc` stands in for the solver in
-// tests.
-ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, const ChannelLimits& limits,
-                             lp::SolverOptions options, const StartUse& use = {},
+// `options` are CBC's for the channel, without a start plan. The channel's clock, started
+// before its model was built, holds for its preparation and every call of CBC together.
+// `cbc` stands in for the solver in tests.
+ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, const ChannelClock& clock,
+                             const ChannelLimits& limits, lp::SolverOptions options, const StartUse& use = {},
                              const CbcCall& cbc = lp::solve_with_cbc);
 
 }  // namespace spotplan

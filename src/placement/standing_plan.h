@@ -26,8 +26,9 @@ struct StandingPlan {
   std::vector<double> values;  // one per variable, meeting every row; empty when no plan stands
   double objective = 0.0;      // as CBC counts it, without the objective's constant
   double bound = 0.0;          // the best bound that the search proved, as CBC counts it
-  // Why the call that stands is Undefined, "" when it is not: CBC's own message, the status
-  // it gave up with, or the rule that its plan breaks.
+  // Why the call that stands failed, "" when it did not: CBC's own message or how its
+  // process ended, the status it gave up with, or the rule that its plan breaks. The status
+  // is then Undefined, or Integer Feasible when the start plan stands in its place.
   std::string failure;
 };
 
@@ -44,6 +45,9 @@ struct StandingPlan {
 //   when it is cheaper and the second look did not fail; the first call's status stands, and
 //   the better of the two bounds.
 // - A success whose plan breaks a row is Undefined; only a plan that meets every row stands.
+// - A start plan that meets every row is never dropped: where the calls end Undefined
+//   without a plan (the solver's process died, CBC gave up, its plan broke a row), the start
+//   plan stands as Integer Feasible, and the failure is still told.
 // `start_values` is the start plan, empty when none was built; `offered` whether the first
 // call was offered it.
 StandingPlan standing_plan(const lp::LinearModel& model, const std::vector<double>& start_values, bool offered,

@@ -210,8 +210,10 @@ int run_driver(RunMode mode, const ChannelLimits& limits) {
   // has no plan.
   if (const auto saved = workbook::save_workbook(*out, plan_out_file); !saved) fail(saved.error);
   out.reset();
+  // Undefined is the solver's failure, which its channel's warning told: the checklist of
+  // targets and budgets is not its cause.
   const bool any_failed = std::any_of(outcomes.begin(), outcomes.end(), [&](const ChannelOutcome& o) {
-    return o.unplanned_reason.empty() && !lp::is_success(o.status);
+    return o.unplanned_reason.empty() && !lp::is_success(o.status) && o.status != lp::Status::undefined;
   });
   if (any_failed) log_warning(unsolved_channels_warning());
 

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <thread>
 
 #include "e2e_campaign.h"
@@ -14,13 +13,6 @@
 
 namespace spotplan::testing {
 namespace {
-
-// The first child process of `pid`, 0 when it has none.
-pid_t first_child(pid_t pid) {
-  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-  pid_t child = 0;
-  return children >> child ? child : 0;
-}
 
 // Waits for a process that this one adopted; false when it still runs after a while.
 bool ends_soon(pid_t pid, int& status) {
@@ -48,7 +40,7 @@ TEST(SolverInterruption, RunEndedByASignalTakesTheSolversProcessWithIt) {
     for (int attempt = 0; attempt < 20 && !caught; ++attempt) {
       SpawnedRun run(campaign.path());
       pid_t solver = 0;
-      while (solver == 0 && run.running()) solver = first_child(run.pid());
+      while (solver == 0 && run.running()) solver = run.first_child();
       if (solver == 0) continue;
       run.send(signal_number);
       const RunEnd end = run.wait();

@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
 namespace spotplan::testing {
 
-SpawnedRun::SpawnedRun(const std::filesystem::path& dir, std::optional<rlim_t> file_size_limit) {
+SpawnedRun::SpawnedRun(const std::filesystem::path& dir, std::optional<rlim_t> file_size_limit,
+                       std::optional<rlim_t> address_space_limit) {
   const std::string out = (outputs_ / "stdout.txt").string();
   const std::string err = (outputs_ / "stderr.txt").string();
   pid_ = ::fork();
@@ -23,9 +25,10 @@ SpawnedRun::SpawnedRun(const std::filesystem::path& dir, std::optional<rlim_t> f
     if (out_fd < 0 || err_fd < 0 || ::dup2(out_fd, 1) < 0 || ::dup2(err_fd, 2) < 0 || ::chdir(dir.c_str()) != 0) {
       ::_exit(127);
     }
-    if (file_size_limit) {
-      const rlimit limit{*file_size_limit, *file_size_limit};
-      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
+    for (const auto& [resource, bytes] :
+         {std::pair{RLIMIT_FSIZE, file_size_limit}, std::pair{RLIMIT_AS, address_space_limit}}) {
+      const rlimit limit{bytes.value_or(RLIM_INFINITY), bytes.value_or(RLIM_INFINITY)};
+      if (bytes && ::setrlimit(resource, &limit) != 0) ::_exit(127);
     }
     // The test's own signal settings are not the program's.
     for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) std::signal(signal_number, SIG_DFL);
@@ -60,6 +63,12 @@ RunEnd SpawnedRun::wait(std::chrono::seconds allowed) {
   end.out = read_file(outputs_ / "stdout.txt");
   end.err = read_file(outputs_ / "stderr.txt");
   return end;
+}
+
+pid_t SpawnedRun::first_child() const {
+  std::ifstream children("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/children");
+  pid_t child = 0;
+  return children >> child ? child : 0;
 }
 
 bool SpawnedRun::running() {

@@ -1,6 +1,7 @@
 // The spotplan binary started as a child process that the test can watch, signal and limit:
-// for runs that must end by a signal, under a file-size limit, or that would block for ever
-// in a program that gets them wrong (a named pipe for an input).
+// for runs that must end by a signal, under a file-size or an address-space limit, whose
+// solver processes are killed, or that would block for ever in a program that gets them
+// wrong (a named pipe for an input).
 #pragma once
 
 #include <sys/resource.h>
@@ -26,13 +27,17 @@ struct RunEnd {
 
 class SpawnedRun {
  public:
-  // Starts the binary in dir, with standard output and error going to files outside dir.
-  explicit SpawnedRun(const std::filesystem::path& dir, std::optional<rlim_t> file_size_limit = std::nullopt);
+  // Starts the binary in dir, with standard output and error going to files outside dir,
+  // under the limits given (bytes): RLIMIT_FSIZE, RLIMIT_AS.
+  explicit SpawnedRun(const std::filesystem::path& dir, std::optional<rlim_t> file_size_limit = std::nullopt,
+                      std::optional<rlim_t> address_space_limit = std::nullopt);
   ~SpawnedRun();
   SpawnedRun(const SpawnedRun&) = delete;
   SpawnedRun& operator=(const SpawnedRun&) = delete;
 
   pid_t pid() const { return pid_; }
+  // The first child process of the run (a solver's process), 0 when it has none.
+  pid_t first_child() const;
   // Whether the process has not ended yet (an ended one is reaped here).
   bool running();
   // Waits for the end; a run still going after `allowed` is killed and marked timed out.

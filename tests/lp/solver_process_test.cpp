@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <new>
 #include <stdexcept>
 #include <thread>
 
@@ -105,19 +106,20 @@ TEST(SolverProcess, ThrowOrDeathIsAFailedCallThatSaysWhy) {
   const std::vector<Case> cases = {
       {"a standard exception", [](const SearchListeners&) -> SolverOutcome { throw std::runtime_error("no memory"); },
        "no memory"},
+      {"memory running out", [](const SearchListeners&) -> SolverOutcome { throw std::bad_alloc(); }, "out of memory"},
       {"anything else", [](const SearchListeners&) -> SolverOutcome { throw 42; }, "an exception of unknown type"},
       {"a signal",
        [](const SearchListeners&) -> SolverOutcome {
          ::raise(SIGKILL);
          return {};
        },
-       "the solver's process ended on signal 9 (Killed)"},
+       "its process ended on signal 9, Killed"},
       {"an exit",
        [](const SearchListeners&) -> SolverOutcome {
          ::_exit(3);
          return {};
        },
-       "the solver's process ended with exit status 3 and no result"},
+       "its process ended with exit status 3 and no result"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -240,7 +242,7 @@ TEST(SolverProcess, ACallThatCannotBeStartedFailsWithTheReason) {
          const rlimit five{5, 5};
          return ::setrlimit(RLIMIT_NOFILE, &five) == 0;
        },
-       "the solver's process could not be started: Too many open files"},
+       "its process could not be started: Too many open files"},
       {"no process left for the child",
        [] {
          // The limit on processes does not hold for the superuser.
@@ -248,7 +250,7 @@ TEST(SolverProcess, ACallThatCannotBeStartedFailsWithTheReason) {
          const rlimit none{0, 0};
          return ::setrlimit(RLIMIT_NPROC, &none) == 0;
        },
-       "the solver's process could not be started: Resource temporarily unavailable"},
+       "its process could not be started: Resource temporarily unavailable"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,7 +1,9 @@
 // A channel is never lost to our own start plan: when CBC fails with it, CBC searches
-// again without it, and every failed call leaves a log line that names its cause.
+// again without it, and every failed call leaves a log line that names its cause. Nor is
+// the start plan lost to CBC: when every call fails, it stands.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <limits>
 
@@ -40,6 +42,8 @@ struct RetryCase {
   std::vector<bool> calls_with_start;
   std::vector<std::string> failures;
   lp::Status status;
+  // The channel's time is up before its preparation: no start plan is built.
+  bool out_of_time = false;
 };
 
 void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
@@ -64,14 +68,14 @@ const std::vector<RetryCase>& retry_cases() {
       {"failures both ways",
        true,
        [](int call, const auto&) {
-         return failed(call == 0 ? "the solver's process ended on signal 11 (Segmentation fault)"
-                                 : "CbcMain1 returned 1");
+         return failed(call == 0 ? "its process ended on signal 11, Segmentation fault" : "CbcMain1 returned 1");
        },
        {true, false},
-       {"CBC failed on TV tva with the start plan: the solver's process ended on signal 11 (Segmentation fault). "
+       {"CBC failed on TV tva with the start plan: its process ended on signal 11, Segmentation fault. "
         "Solving again without it.",
-        "CBC failed on TV tva: CbcMain1 returned 1."},
-       lp::Status::undefined},
+        "CBC failed on TV tva: CbcMain1 returned 1. The start plan, which keeps every rule, was kept (Integer "
+        "Feasible)."},
+       lp::Status::integer_feasible},
       {"a plan that breaks a rule, then a search given up",
        true,
        [](int call, const auto& plan) {
@@ -84,14 +88,22 @@ const std::vector<RetryCase>& retry_cases() {
        {true, false},
        {"CBC failed on TV tva with the start plan: CBC's plan breaks a rule: x_0_0_0 is 0.5, not a whole number. "
         "Solving again without it.",
-        "CBC failed on TV tva: CBC gave up the search (status 2, secondary status 0)."},
-       lp::Status::undefined},
-      {"a failure without the start plan offered stands",
+        "CBC failed on TV tva: CBC gave up the search, with status 2 and secondary status 0. The start plan, "
+        "which keeps every rule, was kept (Integer Feasible)."},
+       lp::Status::integer_feasible},
+      {"a failure without the start plan offered keeps it",
        false,
-       [](int, const auto&) { return failed("boom"); },
+       [](int, const auto&) { return failed("out of memory"); },
        {false},
-       {"CBC failed on TV tva: boom."},
-       lp::Status::undefined},
+       {"CBC failed on TV tva: out of memory. The start plan, which keeps every rule, was kept (Integer Feasible)."},
+       lp::Status::integer_feasible},
+      {"a failure without any start plan stands",
+       true,
+       [](int, const auto&) { return failed("out of memory"); },
+       {false},
+       {"CBC failed on TV tva: out of memory."},
+       lp::Status::undefined,
+       true},
       {"an infeasible channel is no failure",
        true,
        [](int, const auto&) {
@@ -119,7 +131,7 @@ TEST_P(SearchChannel, RetriesWithoutTheStartPlanOnlyWhenCbcFailsWithIt) {
   const CbcCall cbc = [&](const lp::LinearModel& model, const lp::Limits& limits, const lp::SolverOptions& options) {
     EXPECT_EQ(&model, &cm.model);
     // Offered or not, the start plan is kept should the search end without a cheaper one.
-    EXPECT_TRUE(lp::meets_every_row(cm.model, options.start_values));
+    EXPECT_EQ(lp::meets_every_row(cm.model, options.start_values), !rc.out_of_time);
     // The channel's time limit holds for every call together, each with its work limit.
     EXPECT_LE(limits.seconds, pinned.search.seconds);
     EXPECT_EQ(limits.nodes, pinned.search.nodes);
@@ -129,12 +141,20 @@ TEST_P(SearchChannel, RetriesWithoutTheStartPlanOnlyWhenCbcFailsWithIt) {
   StartUse use;
   use.offer_margin = rc.offered ? 1e9 : -1.0;
   use.second_look_above = std::numeric_limits<double>::infinity();
-  const ChannelSearch search = search_channel(cm, c.tv, pinned, lp::SolverOptions{}, use, cbc);
+  // A clock started longer ago than the channel's time has no time left to prepare in.
+  const auto started = std::chrono::steady_clock::now() - std::chrono::hours(rc.out_of_time ? 2 : 0);
+  const ChannelSearch search =
+      search_channel(cm, c.tv, ChannelClock(pinned, started), pinned, lp::SolverOptions{}, use, cbc);
 
   EXPECT_EQ(calls_with_start, rc.calls_with_start);
   EXPECT_EQ(search.retried, rc.calls_with_start.size() == 2);
   EXPECT_EQ(search.failures, rc.failures);
   EXPECT_EQ(search.plan.status, rc.status);
+  EXPECT_EQ(search.start.built, !rc.out_of_time);
+  // A plan that stands after every call failed is the start plan.
+  if (!search.plan.failure.empty()) {
+    EXPECT_EQ(search.plan.values, lp::is_success(rc.status) ? search.start.values : std::vector<double>{});
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SearchChannel, ::testing::ValuesIn(retry_cases()),
@@ -194,7 +214,7 @@ TEST_F(SecondLook, WithoutTheStartPlanKeepsTheCheaperPlan) {
     StartUse use;
     use.offer_margin = 1e9;
     use.second_look_above = k.second_look_above;
-    const ChannelSearch search = search_channel(cm, c.tv, pinned, lp::SolverOptions{}, use, cbc);
+    const ChannelSearch search = search_channel(cm, c.tv, ChannelClock(pinned), pinned, lp::SolverOptions{}, use, cbc);
     EXPECT_EQ(calls_with_start, k.calls_with_start);
     EXPECT_EQ(search.second_look, k.calls_with_start.size() == 2);
     EXPECT_FALSE(search.retried);

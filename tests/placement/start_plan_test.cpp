@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -305,6 +306,25 @@ TEST_F(StartPlan, NothingOfferedWithoutARelaxation) {
   EXPECT_FALSE(start.built);
   EXPECT_FALSE(start.offered);
   EXPECT_TRUE(start.values.empty());
+}
+
+// The preparation keeps the channel's clock: past its deadline, neither the relaxation nor
+// a fill is started; a deadline far off changes nothing, the work limit alone pins the plan.
+TEST_F(StartPlan, PreparationStopsAtItsDeadline) {
+  const TestChannel c = feasible_cases().front().channel();
+  const ChannelModel cm = build(c);
+  const auto now = start::Deadline::Clock::now();
+  const start::Deadline passed(now - std::chrono::seconds(1));
+  const PreparedStart late = prepare_start(cm, pinned.relaxation_seconds, 1e9, passed);
+  EXPECT_FALSE(late.bounded);
+  EXPECT_FALSE(late.built);
+  const std::vector<double> relaxed = lp::solve_relaxation(cm.model, pinned.relaxation_seconds).values;
+  EXPECT_TRUE(start_plan(cm, relaxed, passed).empty());
+
+  const start::Deadline far(now + std::chrono::hours(1));
+  const PreparedStart in_time = prepare_start(cm, pinned.relaxation_seconds, 1e9, far);
+  EXPECT_TRUE(in_time.built);
+  EXPECT_EQ(in_time.values, start_plan(cm, relaxed));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -17,16 +18,37 @@ namespace spotplan::start {
 // the searches' last half per cent took most of the run.)
 inline constexpr double close_enough_gap = 0.005;
 
+// When the start plan must be done: the channel's time counts from the start of its
+// preparation, and on a slow or loaded machine the searches would outlast it. None by
+// default, as in the tests, which pin the work alone.
+class Deadline {
+ public:
+  using Clock = std::chrono::steady_clock;
+  Deadline() = default;
+  explicit Deadline(Clock::time_point at) : at_(at) {}
+  bool passed() const { return at_ && Clock::now() >= *at_; }
+  // Infinite without a deadline, 0 once it has passed.
+  double seconds_left() const {
+    if (!at_) return std::numeric_limits<double>::infinity();
+    return std::max(0.0, std::chrono::duration<double>(*at_ - Clock::now()).count());
+  }
+
+ private:
+  std::optional<Clock::time_point> at_;
+};
+
 // Placements that a search may still weigh: a measure of work that, unlike a clock, gives
-// every run on the same channel the same plan.
+// every run on the same channel the same plan; the deadline only ends a search that a
+// slow machine keeps from its work in time.
 class Effort {
  public:
-  explicit Effort(long placements) : left_(placements) {}
-  bool spent() const { return left_ <= 0; }
+  explicit Effort(long placements, Deadline deadline = {}) : left_(placements), deadline_(deadline) {}
+  bool spent() const { return left_ <= 0 || deadline_.passed(); }
   void take(std::size_t placements) { left_ -= static_cast<long>(placements); }
 
  private:
   long left_;
+  Deadline deadline_;
 };
 
 // The relaxation's bound, when one was found: no plan's objective lies below it.

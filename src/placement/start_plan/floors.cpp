@@ -103,7 +103,7 @@ void descend(PlanTotals& plan, const std::vector<Placement>& order, Effort& effo
 
 }  // namespace
 
-void repair_floors(PlanTotals& plan, const std::vector<Placement>& cheapest) {
+void repair_floors(PlanTotals& plan, const std::vector<Placement>& cheapest, const Deadline& deadline) {
   const ChannelRules& rules = plan.rules();
   const auto affinity = [&](const Placement& p) { return affinity_of(rules.show(p.show)); };
   const auto per_grp = [&](const Placement& p) { return price_per_grp(rules, p); };
@@ -113,7 +113,7 @@ void repair_floors(PlanTotals& plan, const std::vector<Placement>& cheapest) {
     return plan.affinity_slack() + gain >= 0.0 || gain > 0.0;
   };
   const int most_steps = 4 * rules.show_cnt * rules.day_cnt;
-  for (int step = 0; step < most_steps; ++step) {
+  for (int step = 0; step < most_steps && !deadline.passed(); ++step) {
     if (plan.selling() < rules.budget_floor) {
       if (add_first(plan, cheapest, keeps_affinity)) continue;
       // Nothing fits: make room by dropping the dearest GRPs.
@@ -136,9 +136,9 @@ void repair_floors(PlanTotals& plan, const std::vector<Placement>& cheapest) {
   }
 }
 
-void reach_floors(PlanTotals& plan, const std::vector<Placement>& order) {
+void reach_floors(PlanTotals& plan, const std::vector<Placement>& order, const Deadline& deadline) {
   if (order.empty()) return;
-  Effort effort(floor_search_work);
+  Effort effort(floor_search_work, deadline);
   descend(plan, order, effort);
   std::mt19937 random(floor_search_seed);
   std::uniform_int_distribution<std::size_t> any(0, order.size() - 1);

@@ -187,7 +187,7 @@ int idle_kicks(const Bound& bound, double objective) {
 
 }  // namespace
 
-void improve(PlanTotals& plan) {
+void improve(PlanTotals& plan, const Deadline& deadline) {
   const ChannelRules& rules = plan.rules();
   long tries_left = improve_tries;
   double best = plan.objective();
@@ -212,7 +212,7 @@ void improve(PlanTotals& plan) {
   for (int pass = 0; pass < improve_passes && tries_left > 0; ++pass) {
     bool improved = false;
     for (const Placement& here : plan.free_airings()) {
-      if (tries_left <= 0) break;
+      if (tries_left <= 0 || deadline.passed()) break;
       plan.remove(here.show, here.day);
       --tries_left;
       if (keep_if_better(here, std::nullopt)) {
@@ -236,12 +236,13 @@ void improve(PlanTotals& plan) {
   }
 }
 
-void search_exchanges(PlanTotals& plan, const std::vector<Placement>& order, const Bound& bound) {
+void search_exchanges(PlanTotals& plan, const std::vector<Placement>& order, const Bound& bound,
+                      const Deadline& deadline) {
   if (order.empty() || bound.close_enough(plan.objective())) return;
   std::vector<bool> days(static_cast<std::size_t>(plan.rules().day_cnt), true);
-  Effort first(exchange_work);
+  Effort first(exchange_work, deadline);
   exchange(plan, order, first, days, bound);
-  Effort effort(kick_work);
+  Effort effort(kick_work, deadline);
   Kicks kicks(order);
   for (int idle = 0;
        idle < idle_kicks(bound, plan.objective()) && !effort.spent() && !bound.close_enough(plan.objective()); ++idle) {

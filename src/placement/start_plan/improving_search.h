@@ -12,12 +12,13 @@
 namespace spotplan::start {
 
 // Drops an airing, moves it to another day of its show, or gives its day to another show
-// or spot, whichever first lowers the objective; a few passes.
-void improve(PlanTotals& plan);
+// or spot, whichever first lowers the objective; a few passes, ended early by the deadline.
+void improve(PlanTotals& plan, const Deadline& deadline = {});
 
 // Exchange search and kicks from `plan`, which it leaves at the best plan found; they stop
-// once the plan is close enough to the bound. `order` holds every placement that no rule
-// rules out.
-void search_exchanges(PlanTotals& plan, const std::vector<Placement>& order, const Bound& bound);
+// once the plan is close enough to the bound, or the deadline has passed. `order` holds
+// every placement that no rule rules out.
+void search_exchanges(PlanTotals& plan, const std::vector<Placement>& order, const Bound& bound,
+                      const Deadline& deadline = {});
 
 }  // namespace spotplan::start

@@ -27,20 +27,22 @@ void sort_by_objective(std::vector<PlanTotals>& plans) {
 // The fills in turn, from the preselections, each brought up to the floors and improved,
 // until one is close enough to the bound; the best first. When none meets the floors, the
 // closest is brought up to them.
-std::vector<PlanTotals> filled_plans(const ChannelModel& cm, const PlacementOrders& orders, const Bound& bound) {
+std::vector<PlanTotals> filled_plans(const ChannelModel& cm, const PlacementOrders& orders, const Bound& bound,
+                                     const Deadline& deadline) {
   std::vector<PlanTotals> plans;
   std::vector<PlanTotals> short_of_floors;
   for (const Fill& f : fills()) {
+    if (deadline.passed()) break;
     if (f.needs_relaxation && orders.by_relaxation.empty()) continue;
     PlanTotals plan(cm);
     for (const Placement& p : cm.rules.preselections) plan.add(p, true);
     f.fill(plan, orders);
-    repair_floors(plan, orders.cheapest);
+    repair_floors(plan, orders.cheapest, deadline);
     if (!plan.keeps_every_rule()) {
       short_of_floors.push_back(plan);
       continue;
     }
-    improve(plan);
+    improve(plan, deadline);
     plans.push_back(plan);
     if (bound.close_enough(plan.objective())) break;
   }
@@ -48,9 +50,9 @@ std::vector<PlanTotals> filled_plans(const ChannelModel& cm, const PlacementOrde
     PlanTotals closest =
         *std::min_element(short_of_floors.begin(), short_of_floors.end(),
                           [](const PlanTotals& a, const PlanTotals& b) { return a.shortfall() < b.shortfall(); });
-    reach_floors(closest, orders.cheapest);
+    reach_floors(closest, orders.cheapest, deadline);
     if (closest.keeps_every_rule()) {
-      improve(closest);
+      improve(closest, deadline);
       plans.push_back(closest);
     }
   }
@@ -60,19 +62,19 @@ std::vector<PlanTotals> filled_plans(const ChannelModel& cm, const PlacementOrde
 
 }  // namespace
 
-std::vector<double> start_plan(const ChannelModel& cm, const std::vector<double>& relaxed) {
+std::vector<double> start_plan(const ChannelModel& cm, const std::vector<double>& relaxed, const Deadline& deadline) {
   const ChannelRules& rules = cm.rules;
   if (rules.show_cnt == 0 || rules.spot_cnt == 0 || rules.day_cnt == 0) return {};
   const bool guided = relaxed.size() == cm.model.variables.size();
   const PlacementOrders orders = placement_orders(rules, guided ? relaxed : std::vector<double>{});
   const Bound bound = guided ? Bound(lp::evaluate(cm.model.objective, relaxed)) : Bound();
-  const std::vector<PlanTotals> filled = filled_plans(cm, orders, bound);
+  const std::vector<PlanTotals> filled = filled_plans(cm, orders, bound, deadline);
 
   std::vector<PlanTotals> searched;
   for (std::size_t t = 0; t < std::min(most_searches, filled.size()); ++t) {
-    if (t > 0 && bound.gap(searched.front().objective()) <= search_again_above) break;
+    if (t > 0 && (bound.gap(searched.front().objective()) <= search_again_above || deadline.passed())) break;
     PlanTotals plan = filled[t];
-    search_exchanges(plan, orders.cheapest, bound);
+    search_exchanges(plan, orders.cheapest, bound, deadline);
     searched.push_back(plan);
     sort_by_objective(searched);
   }

@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "placement/channel_model.h"
+#include "placement/start_plan/effort.h"
 
 namespace spotplan {
 
 // One value per variable of the channel's model, the deviation, count and maximum
 // variables set to match the placements; empty when no plan meeting every row of the
 // model was found. `relaxed`, when not empty, holds the values of the model's relaxation.
-std::vector<double> start_plan(const ChannelModel& cm, const std::vector<double>& relaxed = {});
+// Once the deadline has passed, the searches stop where they are and no further fill is
+// tried: the best plan by then that meets every row, if any, is the start plan.
+std::vector<double> start_plan(const ChannelModel& cm, const std::vector<double>& relaxed = {},
+                               const start::Deadline& deadline = {});
 
 }  // namespace spotplan
