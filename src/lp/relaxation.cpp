@@ -8,6 +8,7 @@
 
 #include "lp/clp_model.h"
 #include "lp/console_silencer.h"
+#include "lp/solver_process.h"
 
 namespace spotplan::lp {
 namespace {
@@ -40,6 +41,7 @@ void solve_by_barrier(OsiClpSolverInterface& solver) {
 
 RelaxationOutcome outcome_of(const OsiClpSolverInterface& solver, std::size_t column_cnt) {
   RelaxationOutcome outcome;
+  outcome.infeasible = solver.isProvenPrimalInfeasible();
   if (!solver.isProvenOptimal()) return outcome;
   outcome.optimal = true;
   outcome.objective = solver.getObjValue();
@@ -48,10 +50,7 @@ RelaxationOutcome outcome_of(const OsiClpSolverInterface& solver, std::size_t co
   return outcome;
 }
 
-}  // namespace
-
-RelaxationOutcome solve_relaxation(const LinearModel& model, double seconds) {
-  if (model.variables.empty()) return {};
+RelaxationOutcome solve_here(const LinearModel& model, double seconds) {
   ConsoleSilencer silencer;
   try {
     MuteHandler mute;  // outlives the solver that shares it
@@ -67,6 +66,33 @@ RelaxationOutcome solve_relaxation(const LinearModel& model, double seconds) {
   } catch (const std::exception&) {
   }
   return {};
+}
+
+}  // namespace
+
+RelaxationOutcome solve_relaxation(const LinearModel& model, double seconds) {
+  if (model.variables.empty()) return {};
+  if (model.variables.size() <= dual_simplex_columns) return solve_here(model, seconds);
+  // The barrier's ordering of the largest channels does not look at CLP's clock: it took 40 s
+  // of a channel's 30 on a core shared with another program. It runs in a solver process,
+  // ended at its time, which also takes what it allocates, and how it may fail, with it.
+  const SolverCall call = [&](const SearchListeners&) {
+    RelaxationOutcome relaxed = solve_here(model, seconds);
+    SolverOutcome carried;
+    carried.call_worked = relaxed.optimal;
+    carried.proven_infeasible = relaxed.infeasible;
+    carried.objective = relaxed.objective;
+    carried.values = std::move(relaxed.values);
+    return carried;
+  };
+  SolverOutcome carried = run_in_child_process(call, nullptr, seconds);
+  RelaxationOutcome relaxed;
+  relaxed.infeasible = carried.proven_infeasible && !carried.cut_off;
+  if (!carried.call_worked || carried.cut_off || carried.values.size() != model.variables.size()) return relaxed;
+  relaxed.optimal = true;
+  relaxed.objective = carried.objective;
+  relaxed.values = std::move(carried.values);
+  return relaxed;
 }
 
 }  // namespace spotplan::lp

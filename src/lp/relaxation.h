@@ -9,12 +9,14 @@
 namespace spotplan::lp {
 
 struct RelaxationOutcome {
-  bool optimal = false;  // false: infeasible, unbounded, or the call failed
+  bool optimal = false;     // false: infeasible, unbounded, out of time, or the call failed
+  bool infeasible = false;  // proven: the rows leave no room, even for fractions
   double objective = 0.0;
   std::vector<double> values;  // one per variable when optimal
 };
 
-// A relaxation that takes longer than `seconds` in all is given up, as one without a bound.
+// A relaxation that takes longer than `seconds` in all is given up, as one without a bound;
+// the largest, solved by the barrier method, in a solver process that is ended then.
 RelaxationOutcome solve_relaxation(const LinearModel& model, double seconds);
 
 }  // namespace spotplan::lp

@@ -28,15 +28,17 @@ PreparedStart prepare_start(const ChannelModel& cm, double relaxation_seconds, d
   const double seconds = std::min(relaxation_seconds, deadline.seconds_left());
   if (seconds <= 0.0) return start;
   const lp::RelaxationOutcome relaxed = lp::solve_relaxation(cm.model, seconds);
-  // No relaxation, no plan: the rows leave no room, or the solver failed.
-  if (!relaxed.optimal) return start;
-  start.bounded = true;
+  // The rows leave no room, even for fractions: no plan. A relaxation given up for its time
+  // or failed still leaves the start plan, built without its guide and never offered: it
+  // stands should CBC find none, as on a loaded machine that leaves CBC little time.
+  if (relaxed.infeasible) return start;
+  start.bounded = relaxed.optimal;
   start.bound = relaxed.objective;
   std::vector<double> plan = start_plan(cm, relaxed.values, deadline);
   if (plan.empty()) return start;
   start.built = true;
   start.plan_objective = lp::evaluate(cm.model.objective, plan);
-  start.offered = start.plan_objective - start.bound <= margin * std::fabs(start.bound);
+  start.offered = start.bounded && start.plan_objective - start.bound <= margin * std::fabs(start.bound);
   start.values = std::move(plan);
   return start;
 }
@@ -73,10 +75,12 @@ ChannelSearch search_channel(const ChannelModel& cm, const std::string& tv, cons
     search.plan = standing_plan(cm.model, search.start.values, offered, calls);
   }
   if (!search.plan.failure.empty()) {
-    search.failures.push_back(fmt::format("CBC failed on TV {}: {}.{}", tv, search.plan.failure,
-                                          lp::is_success(search.plan.status)
-                                              ? " The start plan, which keeps every rule, was kept (Integer Feasible)."
-                                              : ""));
+    std::string line = fmt::format("CBC failed on TV {}: {}.", tv, search.plan.failure);
+    if (lp::is_success(search.plan.status)) {
+      line += search.plan.values == search.start.values ? " The start plan" : " Its plan";
+      line += ", which keeps every rule, was kept (Integer Feasible).";
+    }
+    search.failures.push_back(std::move(line));
   }
   return search;
 }

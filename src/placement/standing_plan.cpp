@@ -52,11 +52,15 @@ StandingPlan standing_plan(const lp::LinearModel& model, const std::vector<doubl
   plan.objective = kept.objective;
   plan.bound = kept.best_bound;
   plan.failure = lp::failure_cause(model, kept);
-  // The solver failed without a plan of its own: ours, which meets every row, stands.
-  if (plan.status == lp::Status::undefined && plan.values.empty() && lp::meets_every_row(model, start_values)) {
-    plan.status = lp::Status::integer_feasible;
-    plan.values = start_values;
-    plan.objective = lp::cbc_objective(model, start_values);
+  // The solver failed, gave up or broke a row: a plan that meets every row still stands,
+  // the cheaper of CBC's and ours.
+  if (plan.status == lp::Status::undefined) {
+    if (lp::meets_every_row(model, start_values) &&
+        (plan.values.empty() || lp::cbc_objective(model, start_values) < plan.objective)) {
+      plan.values = start_values;
+      plan.objective = lp::cbc_objective(model, start_values);
+    }
+    if (!plan.values.empty()) plan.status = lp::Status::integer_feasible;
   }
   return plan;
 }

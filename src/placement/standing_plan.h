@@ -45,9 +45,10 @@ struct StandingPlan {
 //   when it is cheaper and the second look did not fail; the first call's status stands, and
 //   the better of the two bounds.
 // - A success whose plan breaks a row is Undefined; only a plan that meets every row stands.
-// - A start plan that meets every row is never dropped: where the calls end Undefined
-//   without a plan (the solver's process died, CBC gave up, its plan broke a row), the start
-//   plan stands as Integer Feasible, and the failure is still told.
+// - A plan that meets every row is never dropped: where the calls end Undefined (the
+//   solver's process died, CBC gave up, its plan broke a row), the cheaper of CBC's plan and
+//   the start plan that meet every row stands as Integer Feasible, and the failure is still
+//   told. Undefined is left to a channel without any such plan.
 // `start_values` is the start plan, empty when none was built; `offered` whether the first
 // call was offered it.
 StandingPlan standing_plan(const lp::LinearModel& model, const std::vector<double>& start_values, bool offered,

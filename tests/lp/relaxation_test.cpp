@@ -1,7 +1,9 @@
 // The relaxation drops integrality only: its bound lies at or below every whole plan, and
-// it reports no bound when the rows leave no room even for fractions.
+// it reports no bound, but proven infeasibility, when the rows leave no room even for
+// fractions.
 #include "lp/relaxation.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,6 +22,17 @@ LinearExpr sum(std::initializer_list<std::pair<VarId, double>> terms) {
   LinearExpr e;
   for (const auto& [var, coef] : terms) e.add(var, coef);
   return e;
+}
+
+// More binaries than the dual simplex is given, whose sum must reach `least`, at a cost of 1
+// each: whole plans of a least of 1.5 cost 2, the relaxation buys one and a half of any.
+LinearModel many_binaries(double least) {
+  LinearModel m;
+  LinearExpr all;
+  for (int n = 0; n < 40'001; ++n) all.add(add_binary(m, fmt::format("x{}", n)), 1.0);
+  add_constraint(m, all, Sense::greater_equal, least);
+  set_objective(m, "Objective", all);
+  return m;
 }
 
 TEST(Relaxation, BoundBelowEveryWholePlan) {
@@ -59,12 +72,17 @@ TEST(Relaxation, BoundBelowEveryWholePlan) {
        },
        false, 0.0},
       {"no variables", [] { return LinearModel{}; }, false, 0.0},
+      // Solved by the barrier method in a solver process: what it found comes back whole.
+      {"columns enough for the barrier method", [] { return many_binaries(1.5); }, true, 1.5},
+      {"columns enough for the barrier method, rows that fractions cannot meet", [] { return many_binaries(5e4); },
+       false, 0.0},
   };
   for (const RelaxationCase& c : cases) {
     SCOPED_TRACE(c.name);
     const LinearModel model = c.model();
     const RelaxationOutcome outcome = solve_relaxation(model, 3600.0);  // a clock out of the way
     EXPECT_EQ(outcome.optimal, c.optimal);
+    EXPECT_EQ(outcome.infeasible, !c.optimal && !model.variables.empty());
     if (!c.optimal) {
       EXPECT_TRUE(outcome.values.empty());
       continue;

@@ -113,7 +113,7 @@ TEST(StandingPlan, FollowsTheRulesForEveryWayTheCallsEnd) {
        cbcs,
        Status::optimal},
       // A call that failed leaves no plan of CBC's, and the start plan stands when it meets
-      // every row; one in which CBC gave up leaves its plan, but not as a success.
+      // every row; one in which CBC gave up leaves its plan when that is the cheaper.
       {"the call failed", {outcome(End::failed, {})}, start, true, start, Status::integer_feasible, "boom"},
       {"the call failed, a start plan not offered",
        {outcome(End::failed, {})},
@@ -135,7 +135,21 @@ TEST(StandingPlan, FollowsTheRulesForEveryWayTheCallsEnd) {
        start,
        true,
        cbcs,
-       Status::undefined,
+       Status::integer_feasible,
+       "CBC gave up the search, with status 2 and secondary status -1"},
+      {"CBC gave up on a plan dearer than the start plan",
+       {outcome(End::gave_up, dearer)},
+       start,
+       true,
+       start,
+       Status::integer_feasible,
+       "CBC gave up the search, with status 2 and secondary status -1"},
+      {"CBC gave up on a plan, no start plan",
+       {outcome(End::gave_up, cbcs)},
+       {},
+       true,
+       cbcs,
+       Status::integer_feasible,
        "CBC gave up the search, with status 2 and secondary status -1"},
       // A retry replaces the first call.
       {"a retry that succeeds",
