@@ -59,7 +59,9 @@ TEST(SolverFailure, KilledSolverKeepsTheStartPlansAndTellsTheChannelWithoutOne) 
   for (int attempt = 0; attempt < 10 && !caught; ++attempt) {
     for (const auto& log : log_files(dir.path())) std::filesystem::remove(log);
     SpawnedRun run(dir.path());
-    while (run.running()) {
+    // Until channel3, the last, is summed up: after it, a child of the run is no solver's
+    // (the leak checker of the sanitizer build starts one as the run ends).
+    while (run.running() && log_of(dir.path()).find("TV:channel3 ") == std::string::npos) {
       if (const pid_t solver = run.first_child(); solver > 0) ::kill(solver, SIGKILL);
     }
     const RunEnd end = run.wait();
