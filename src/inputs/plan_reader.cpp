@@ -213,6 +213,9 @@ std::set<int> read_allowed_days(const workbook::Sheet& ws, int row, int col, con
 ShowInfo read_show_row(const workbook::Sheet& ws, int row, const std::string& tv, const RowLayout& layout,
                        const Json& m_conf, const BriefInfo& brief, int days) {
   ShowInfo info;
+  info.sheet_name = ws.name();
+  info.sheet_row = row;
+  info.first_day_col = layout.col_plan_start.value_or(0);
   if (layout.col_show) info.name = lower_case(trim(text_form(ws.cell(row, *layout.col_show))));
   const std::string& show = info.name;
 

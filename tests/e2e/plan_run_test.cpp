@@ -165,14 +165,14 @@ TEST_F(PlanRunTest, FailedChannelIsWrittenAndTheClosingWarningFollowsTheSave) {
   const auto out = result_.out_lines();
   ASSERT_GE(out.size(), 5u + 7u) << result_.out;
   EXPECT_EQ(out[2], "channel2       \tFailed");
-  // Why, right after the status line: the preselections, named among the rules that keep
-  // channel2 from a plan. How many must go, and that nothing else must change, the
-  // placement tests show with a time limit that a loaded machine cannot run out of; here
-  // the diagnosis has its 4 s, and on a loaded machine it may name more rules, unproven.
+  // Why, right after the status line: the preselection on the avoided cell, with its cell,
+  // among the rules that keep channel2 from a plan (every day cell of channel2 holds a
+  // label, more than its budget and caps can carry). The placement tests show the rest.
   std::size_t next = 3;
   bool preselections_named = false;
   for (; next < out.size() && out[next].starts_with("Warning: channel2: "); ++next) {
-    preselections_named = preselections_named || out[next].find(" preselected airings must ") != std::string::npos;
+    preselections_named = preselections_named ||
+                          out[next].find("(plan.xlsx sheet \"Shared\" cell S7) cannot air there") != std::string::npos;
   }
   EXPECT_GT(next, 3u) << result_.out;
   EXPECT_TRUE(preselections_named) << result_.out;

@@ -23,6 +23,7 @@ Attempt attempt(const lp::LinearModel& model, const AttemptOptions& options) {
   lp::SolverOptions cbc;
   cbc.seconds = options.seconds;
   cbc.ratio_gap = options.ratio_gap;
+  cbc.start_values = options.start;
   const lp::SolverOutcome outcome = lp::solve_with_cbc(model, cbc);
   if (!outcome.call_worked) {
     result.solver_failed = true;
@@ -42,13 +43,15 @@ Attempt attempt(const lp::LinearModel& model, const AttemptOptions& options) {
 }
 
 Attempt attempt_within(const ChannelModel& cm, const ChannelFamilies& cf, const SolveSetup& setup, double seconds,
-                       double gap, bool integral, const Deadline& deadline, bool& cut_short) {
+                       double gap, bool integral, const Deadline& deadline, bool& cut_short,
+                       const std::vector<double>& plan) {
   const double allowed = std::min(deadline.remaining(), std::max(shortest_solve, seconds));
   if (allowed < shortest_solve) {
     cut_short = true;
     return {};
   }
-  Attempt a = attempt(diagnosis_model(cm, cf, setup, integral), {allowed, gap, integral});
+  DiagnosisModel dm = diagnosis_model(cm, cf, setup, integral, integral ? plan : std::vector<double>{});
+  Attempt a = attempt(dm.model, {allowed, gap, integral, std::move(dm.start)});
   if (!a.finished && !a.solver_failed) cut_short = true;
   return a;
 }

@@ -9,10 +9,10 @@
 
 #include "inputs/text.h"
 #include "placement/campaign_calendar.h"
+#include "placement/channel_rules.h"
 #include "placement/diagnosis/diagnosis_model.h"
 #include "placement/diagnosis/figures.h"
 #include "placement/diagnosis/least_change.h"
-#include "placement/channel_rules.h"
 
 namespace spotplan::diagnosis {
 namespace {
@@ -21,6 +21,8 @@ namespace {
 constexpr std::size_t listed_airings = 20;
 // On the console, after this many.
 constexpr std::size_t named_airings = 3;
+// Preselections that cannot air where they stand get a console line each, up to this many.
+constexpr std::size_t told_preselections = 10;
 
 // Everything a sentence may need about the channel and one family of the set.
 struct Context {
@@ -32,6 +34,7 @@ struct Context {
   const BlockingFamily& b;
   const std::vector<std::size_t>& rows;  // the family's rows
   std::vector<double> violations;        // of every row of the model, by the family's plan
+  bool budget_told = false;              // the client budget alone is told first
 
   double budget() const { return tv_info.client_budget_eur.value; }
   Date date_of(int j) const { return *brief.start_date + std::chrono::days{j}; }
@@ -43,6 +46,13 @@ struct Context {
     return row(r).sense == lp::Sense::greater_equal ? row(r).rhs - violations[r] : row(r).rhs + violations[r];
   }
   std::string spot_name(int k) const { return "spot " + brief.spots_info[static_cast<std::size_t>(k)].lab; }
+  const ShowInfo& show(int i) const { return shows[static_cast<std::size_t>(i)]; }
+  const BoundCause& bound() const { return *b.bound; }
+  // The budget window's lower side, for sentences that measure the airings against it.
+  std::string lower_side(double floor) const {
+    return fmt::format("the budget window's lower side of {} ({} of the client budget of {})", euros(floor),
+                       percent(plan_limits::budget_low), euros(budget()));
+  }
   std::string airing(const Placement& p) const {
     return fmt::format("{} in show {} on {}", spot_name(p.spot), shows[static_cast<std::size_t>(p.show)].name,
                        date(p.day));
@@ -247,8 +257,8 @@ Told grp_target(const Context& c) {
           {}};
 }
 
-Told affinity(const Context& c) {
-  const double target = c.tv_info.target_aff.value;
+// ", above every show's affinity (the highest is 1.3, of show fitness flow)" when it is.
+std::string above_every_show(const Context& c, double target) {
   double best_show = 0.0;
   std::string best_name;
   for (const ShowInfo& show : c.shows) {
@@ -257,10 +267,12 @@ Told affinity(const Context& c) {
       best_name = show.name;
     }
   }
-  const std::string above_every_show =
-      best_show < target ? fmt::format(", above every show's affinity (the highest is {}, of show {})",
-                                       decimal(best_show, 3), best_name)
-                         : "";
+  if (best_show >= target) return "";
+  return fmt::format(", above every show's affinity (the highest is {}, of show {})", decimal(best_show, 3), best_name);
+}
+
+Told affinity(const Context& c) {
+  const double target = c.tv_info.target_aff.value;
   const std::optional<double> reached = c.b.best_affinity ? c.b.best_affinity : plan_affinity(c.cm, c.shows, c.b.plan);
   const std::string change =
       reached ? fmt::format(
@@ -270,7 +282,7 @@ Told affinity(const Context& c) {
                     decimal(*reached, 3), decimal(rounded_down(*reached, 2), 2))
               : ": lower the affinity target (brief column tv_info_aff_col)";
   return {fmt::format("{}: the affinity target asks for TRP of at least {} times the GRPs{}{}", c.tv,
-                      decimal(target, 4), above_every_show, change),
+                      decimal(target, 4), above_every_show(c, target), change),
           {}};
 }
 
@@ -298,7 +310,307 @@ Told three_day_cap(const Context& c) {
           details};
 }
 
-Told told_family(const Context& c) {
+// Why a preselected airing cannot air where it stands, and the change besides removing it.
+struct Reason {
+  std::string why;
+  std::string or_else;
+};
+
+Reason reason(const Context& c, const ImpossiblePreselection& p) {
+  const ShowInfo& show = c.show(p.airing.show);
+  const SpotInfo& spot = c.brief.spots_info[static_cast<std::size_t>(p.airing.spot)];
+  switch (p.conflict) {
+    case Conflict::avoided_cell:
+      return {"its cell has the fill that color_to_avoid marks as a day the show is not available", ""};
+    case Conflict::weekday: {
+      const int weekday = iso_weekday(c.date_of(p.airing.day));
+      std::vector<std::string> days;
+      for (int d : show.allowed_days) days.push_back(std::to_string(d));
+      std::string airs = "the show airs on ";
+      for (std::size_t n = 0; n < days.size(); ++n) airs += (n > 0 ? "," : "") + days[n];
+      if (days.empty()) airs = "the show airs on no weekday";
+      return {fmt::format("{} is a {} and {}", c.date(p.airing.day), weekday_name(weekday), airs), ""};
+    }
+    case Conflict::flight:
+      return {fmt::format("{} flies from {} to {}", c.spot_name(p.airing.spot), text_form(spot.spot_start_date),
+                          text_form(spot.spot_end_date)),
+              " or widen the spot's flight (brief columns spots_info_start_date_col and spots_info_end_date_col)"};
+    case Conflict::pause:
+      return {fmt::format("the channel pauses from {} to {}",
+                          text_form(std::chrono::floor<std::chrono::days>(c.tv_info.pause_start->at)),
+                          text_form(std::chrono::floor<std::chrono::days>(c.tv_info.pause_end->at))),
+              " or shorten the pause (brief columns tv_info_pause_start_date_col and tv_info_pause_end_date_col)"};
+    case Conflict::week_without_budget:
+      return {fmt::format("ISO week {} has a share of 0 of the weekly GRP budgets", p.week),
+              " or give the week a weekly GRP budget (brief, below the week numbers right of weekly_grp_budgets_col)"};
+  }
+  return {};
+}
+
+std::vector<Told> impossible_preselections(const Context& c) {
+  std::vector<Told> told;
+  const std::vector<ImpossiblePreselection>& impossible = c.bound().impossible;
+  for (std::size_t n = 0; n < impossible.size(); ++n) {
+    const ImpossiblePreselection& p = impossible[n];
+    const std::string cell = day_cells(c.show(p.airing.show), {p.airing.day});
+    const Reason r = reason(c, p);
+    const std::string sentence = fmt::format("{}: the preselected {}{} cannot air there: {}: remove it from {}{}", c.tv,
+                                             c.airing(p.airing), cell.empty() ? "" : " (" + cell + ")", r.why,
+                                             cell.empty() ? "the day cells of plan.xlsx" : "that cell", r.or_else);
+    if (n < told_preselections) {
+      told.push_back({sentence, {}});
+    } else {
+      told.back().details.push_back(sentence);
+    }
+  }
+  if (impossible.size() > told_preselections) {
+    told.back().sentence += fmt::format(
+        " (and {} more preselected airings that cannot air where they stand, listed in "
+        "the log)",
+        impossible.size() - told_preselections);
+  }
+  return told;
+}
+
+std::string times(std::int64_t n) { return fmt::format("{} time{}", n, n == 1 ? "" : "s"); }
+
+Told crowded_preselections(const Context& c) {
+  const auto cap = c.brief.max_same_show_in_3_days;
+  const auto needed = static_cast<std::int64_t>(std::llround(c.bound().least_change));
+  std::vector<std::string> spans;
+  for (const CrowdedDays& crowded : c.bound().crowded) {
+    std::vector<std::string> dates;
+    for (int j : crowded.days) dates.push_back(c.date(j));
+    const std::string cells = day_cells(c.show(crowded.show), crowded.days);
+    spans.push_back(fmt::format("show {} has {} preselected airings in the three days from {} to {}{}",
+                                c.show(crowded.show).name, crowded.days.size(), c.date(crowded.first_day),
+                                c.date(crowded.first_day + 2), cells.empty() ? "" : " (" + cells + ")"));
+  }
+  const CrowdedDays& first = c.bound().crowded.front();
+  const auto extra = static_cast<std::int64_t>(first.days.size()) - cap;
+  std::string sentence = fmt::format(
+      "{}: {}, while the three-day cap lets a show air at most {} in any three days: remove {} of them or "
+      "raise the brief's parameter tv_show_param_max_spots_in_3_days to {}",
+      c.tv, spans.front(), times(cap), extra, needed);
+  if (spans.size() > 1) {
+    sentence +=
+        fmt::format(" (and {} more three days with too many preselected airings, listed in the log)", spans.size() - 1);
+  }
+  return {sentence, spans.size() > 1 ? spans : std::vector<std::string>{}};
+}
+
+Told preselections_over_cap(const Context& c) {
+  const std::vector<CapExcess>& over = c.bound().over;
+  switch (c.b.family.rule) {
+    case Rule::budget_ceiling: {
+      const double least = c.b.nearest_budget ? *c.b.nearest_budget
+                           : c.b.budget_bound ? *c.b.budget_bound
+                                              : over.front().sold / plan_limits::budget_high;
+      const std::string budget =
+          c.budget_told
+              ? ""
+              : fmt::format("raise the client budget (brief column tv_info_budget_eur_col) to at least {} or ",
+                            euros(rounded_up(least, 2)));
+      return {fmt::format("{}: the preselected airings alone sell for {}, above the budget window's upper side of {} "
+                          "({} of the client budget of {}): {}remove preselected airings from the day cells of "
+                          "plan.xlsx",
+                          c.tv, euros(over.front().sold), euros(over.front().cap), percent(plan_limits::budget_high),
+                          euros(c.budget()), budget),
+              {}};
+    }
+    case Rule::spot_cap: {
+      std::vector<std::string> parts;
+      for (const CapExcess& e : over) {
+        parts.push_back(fmt::format(
+            "the preselected airings of {} alone sell for {}, above its cap of {} ({} of its share {} of the client "
+            "budget): raise its share (brief column spots_info_share_col) to at least {} or remove some of them",
+            c.spot_name(e.spot), euros(e.sold), euros(e.cap), percent(plan_limits::spot_cap),
+            decimal(c.brief.spots_info[static_cast<std::size_t>(e.spot)].share.value, 4),
+            decimal(rounded_up(e.sold / (plan_limits::spot_cap * c.budget()), 3), 3)));
+      }
+      return {fmt::format("{}: the caps per spot: {}", c.tv, joined(parts, "; ")), {}};
+    }
+    default: {
+      const CapExcess& e = over.front();
+      return {fmt::format("{}: the preselected airings in ISO week {} alone sell for {}, above its cap of {} ({} of "
+                          "its share {} of the weekly GRP budgets times the client budget): raise its weekly GRP "
+                          "budget (brief, below the week numbers right of weekly_grp_budgets_col) to a share of at "
+                          "least {} or remove some of them",
+                          c.tv, e.week, euros(e.sold), euros(e.cap), percent(plan_limits::week_cap),
+                          decimal(c.brief.week_budgets_share.at(e.week), 4),
+                          decimal(rounded_up(e.sold / (plan_limits::week_cap * c.budget()), 3), 3)),
+              {}};
+    }
+  }
+}
+
+Told selling_out_of_reach(const Context& c) {
+  const BoundCause& bound = c.bound();
+  const std::string reach = euros(bound.reach);
+  const std::string need = euros(bound.asked);
+  switch (c.b.family.rule) {
+    case Rule::spot_cap:
+    case Rule::week_cap: {
+      const bool spots = c.b.family.rule == Rule::spot_cap;
+      const double factor = spots ? plan_limits::spot_cap : plan_limits::week_cap;
+      std::vector<std::string> caps;
+      std::vector<std::string> names;
+      std::vector<std::string> needs;
+      std::vector<std::string> found;
+      for (const CapExcess& e : bound.over) {
+        const double share = spots ? c.brief.spots_info[static_cast<std::size_t>(e.spot)].share.value
+                                   : c.brief.week_budgets_share.at(e.week);
+        const std::string name = spots ? c.spot_name(e.spot) : fmt::format("ISO week {}", e.week);
+        caps.push_back(
+            fmt::format("{} may sell for at most {} ({} of its share {} of {}), though its airings could "
+                        "sell for {}",
+                        name, euros(e.cap), percent(factor), decimal(share, 4),
+                        spots ? "the client budget" : "the weekly GRP budgets times the client budget", euros(e.sold)));
+        names.push_back(name);
+        // The share whose cap sells that much.
+        const auto share_for = [&](double sold) { return decimal(rounded_up(sold / (factor * c.budget()), 3), 3); };
+        if (e.need > 0.0) needs.push_back(share_for(e.need));
+        if (e.found) found.push_back(share_for(*e.found));
+      }
+      const bool one = names.size() == 1;
+      const std::string column =
+          spots ? "brief column spots_info_share_col" : "brief, below the week numbers right of weekly_grp_budgets_col";
+      std::string change = fmt::format("raise the {}{} of {} ({})", spots ? "share" : "weekly GRP budget",
+                                       one ? "" : "s", listing(names), column);
+      const std::string respectively = one ? "" : " respectively";
+      const std::string to = spots ? "to " : one ? "to a share of " : "to shares of ";
+      if (needs.size() == names.size()) {
+        change += fmt::format(" {}at least {}{}", to, listing(needs), respectively);
+        if (found.size() == names.size() && found != needs)
+          change += fmt::format(" (a plan was found at {})", listing(found));
+      } else if (found.size() == names.size()) {
+        change += fmt::format(" {}{}{}, at which a plan was found", to, listing(found), respectively);
+      }
+      return {fmt::format("{}: the caps per {} let the airings sell for at most {}, below {}: {}: {}", c.tv,
+                          spots ? "spot" : "ISO week", reach, c.lower_side(bound.asked), joined(caps, "; "), change),
+              {}};
+    }
+    case Rule::flight_dates: {
+      std::vector<std::string> flights;
+      for (int k = 0; k < c.cm.spot_cnt; ++k) {
+        const DayRange& flight = c.cm.rules.flights[static_cast<std::size_t>(k)];
+        if (flight.first == 0 && flight.last == c.cm.day_cnt - 1) continue;
+        bool open = false;
+        for (int j = flight.first; j <= flight.last && !open; ++j) open = day_open(c, j);
+        const SpotInfo& spot = c.brief.spots_info[static_cast<std::size_t>(k)];
+        flights.push_back(fmt::format("{} flies from {} to {}{}", c.spot_name(k), text_form(spot.spot_start_date),
+                                      text_form(spot.spot_end_date), open ? "" : ", days on which no show may air"));
+      }
+      return {fmt::format("{}: the flight dates of the spots let the airings sell for at most {}, below {}: {}: "
+                          "widen {} (brief columns spots_info_start_date_col and spots_info_end_date_col)",
+                          c.tv, reach, c.lower_side(bound.asked), joined(flights, "; "),
+                          flights.size() == 1 ? "its flight" : "their flights"),
+              {}};
+    }
+    case Rule::pause: {
+      const Date first = std::chrono::floor<std::chrono::days>(c.tv_info.pause_start->at);
+      const Date last = std::chrono::floor<std::chrono::days>(c.tv_info.pause_end->at);
+      bool covers_every_open_day = true;
+      for (int j = 0; j < c.cm.day_cnt && covers_every_open_day; ++j) {
+        covers_every_open_day = c.cm.rules.pause->contains(j) || !day_open(c, j);
+      }
+      return {fmt::format("{}: the pause from {} to {} {}, so the allowed airings sell for at most {}, below {}: "
+                          "shorten it (brief columns tv_info_pause_start_date_col and tv_info_pause_end_date_col)",
+                          c.tv, text_form(first), text_form(last),
+                          covers_every_open_day ? "covers every day on which a show may air" : "leaves too few days",
+                          reach, c.lower_side(bound.asked)),
+              {}};
+    }
+    case Rule::three_day_cap: {
+      const auto cap = c.brief.max_same_show_in_3_days;
+      return {fmt::format("{}: the three-day cap lets a show air at most {} in any three days, so the allowed airings "
+                          "sell for at most {}, below {}: raise the brief's parameter "
+                          "tv_show_param_max_spots_in_3_days to {}",
+                          c.tv, times(cap), reach, c.lower_side(bound.asked), std::llround(bound.least_change)),
+              {}};
+    }
+    default:
+      break;
+  }
+  const std::optional<double> budget = c.b.nearest_budget ? c.b.nearest_budget : c.b.budget_bound;
+  if (bound.nothing_fits) {
+    const std::string change =
+        budget ? " to at least " + euros(rounded_up(*budget, 2)) : std::string(", or lower the prices per airing");
+    return {fmt::format("{}: the budget window needs a selling value of at least {} ({} of the client budget of {}), "
+                        "while the allowed airings reach at most {} within its upper side of {}: raise the client "
+                        "budget (brief column tv_info_budget_eur_col){}",
+                        c.tv, need, percent(plan_limits::budget_low), euros(c.budget()), reach,
+                        euros(plan_limits::budget_high * c.budget()), change),
+            {}};
+  }
+  const std::string change = budget ? " to at most " + euros(rounded_down(*budget, 2)) : std::string();
+  return {fmt::format("{}: the budget window needs a selling value of at least {} ({} of the client budget of {}), "
+                      "while the allowed airings reach at most {}: raise what is allowed or lower the client budget "
+                      "(brief column tv_info_budget_eur_col){}",
+                      c.tv, need, percent(plan_limits::budget_low), euros(c.budget()), reach, change),
+          {}};
+}
+
+Told grps_out_of_reach(const Context& c) {
+  const BoundCause& bound = c.bound();
+  const double found = bound.found.value_or(bound.reach);
+  std::string reach = "at most " + one_decimal(found);
+  if (bound.found && one_decimal(bound.reach) != one_decimal(found)) {
+    reach = fmt::format("at most {} (the best plan found: {})", one_decimal(bound.reach), one_decimal(found));
+  }
+  return {
+      fmt::format("{}: the GRP target asks for {} GRP ({} of its {}), while {} GRP can be reached within the "
+                  "budget window and the other rules: lower the GRP target (brief column tv_info_grp_col) to at "
+                  "most {} or leave it empty",
+                  c.tv, one_decimal(bound.asked), percent(plan_limits::grp_floor), brief_number(*c.tv_info.target_grp),
+                  reach, one_decimal(rounded_down(found / plan_limits::grp_floor, 1))),
+      {}};
+}
+
+Told affinity_out_of_reach(const Context& c) {
+  const BoundCause& bound = c.bound();
+  const double target = c.tv_info.target_aff.value;
+  std::string reach;
+  double change = bound.reach;
+  if (!bound.found) {
+    reach = fmt::format("no plan within the budget window and the other rules reaches more than {}",
+                        decimal(bound.reach, 3));
+  } else if (decimal(*bound.found, 3) == decimal(bound.reach, 3)) {
+    reach = fmt::format("the best affinity a plan can reach within the budget window and the other rules is {}",
+                        decimal(*bound.found, 3));
+    change = *bound.found;
+  } else {
+    reach = fmt::format(
+        "the best affinity found within the budget window and the other rules is {}, and no plan reaches more than {}",
+        decimal(*bound.found, 3), decimal(bound.reach, 3));
+    change = *bound.found;
+  }
+  return {
+      fmt::format("{}: the affinity target asks for TRP of at least {} times the GRPs{}, while {}: lower the "
+                  "affinity target (brief column tv_info_aff_col) to at most {}",
+                  c.tv, decimal(target, 4), above_every_show(c, target), reach, decimal(rounded_down(change, 2), 2)),
+      {}};
+}
+
+std::vector<Told> told_bound(const Context& c) {
+  switch (c.bound().kind) {
+    case BoundCause::Kind::impossible_preselections:
+      return impossible_preselections(c);
+    case BoundCause::Kind::crowded_preselections:
+      return {crowded_preselections(c)};
+    case BoundCause::Kind::preselections_over_cap:
+      return {preselections_over_cap(c)};
+    case BoundCause::Kind::selling_out_of_reach:
+      return {selling_out_of_reach(c)};
+    case BoundCause::Kind::grps_out_of_reach:
+      return {grps_out_of_reach(c)};
+    case BoundCause::Kind::affinity_out_of_reach:
+      return {affinity_out_of_reach(c)};
+  }
+  return {};
+}
+
+Told searched_family(const Context& c) {
   if (c.b.plan.empty()) {
     return {fmt::format("{}: {} must change for a plan to exist; the time limit ended the search before it could "
                         "tell by how much",
@@ -329,6 +641,29 @@ Told told_family(const Context& c) {
   }
 }
 
+std::vector<Told> told_family(const Context& c) { return c.b.bound ? told_bound(c) : std::vector{searched_family(c)}; }
+
+// The client budget alone, first; the set's own changes follow as the other way.
+Told budget_alone(const Diagnosis& d, const std::string& tv, const TVInfo& tv_info) {
+  const BudgetAlone& alone = *d.budget_alone;
+  const double budget = tv_info.client_budget_eur.value;
+  const bool raise = alone.with_plan > budget;
+  const auto in_cents = [raise](double value) { return euros(raise ? rounded_up(value, 2) : rounded_down(value, 2)); };
+  const std::string with_plan = in_cents(alone.with_plan);
+  std::string needs = fmt::format(", and a plan exists at {}", with_plan);
+  if (alone.bound) {
+    const std::string bound = in_cents(*alone.bound);
+    needs = fmt::format(": a plan needs {} {}, and one exists at {}", raise ? "at least" : "at most", bound,
+                        bound == with_plan ? "that budget" : with_plan);
+  }
+  return {fmt::format("{}: the client budget of {} is too {} for the other rules of the brief and the plan{}: {} the "
+                      "client budget (brief column tv_info_budget_eur_col) to {}, or else change all of the {} rules "
+                      "below",
+                      tv, euros(budget), raise ? "small" : "large", needs, raise ? "raise" : "lower", with_plan,
+                      d.families.size()),
+          {}};
+}
+
 std::string seconds_text(double seconds) { return fmt::format("{:.1f} s", seconds); }
 
 std::string heading(const Diagnosis& d, const std::string& tv) {
@@ -337,9 +672,10 @@ std::string heading(const Diagnosis& d, const std::string& tv) {
                       : d.out_of_time ? "; the time limit ended the search early"
                                       : "; not all of them shown to be needed";
   return fmt::format(
-      "Why tv {} has no plan: {} {} of the brief and the plan must change for a plan to exist "
+      "Why tv {} has no plan: {}{} {} of the brief and the plan must change for a plan to exist "
       "(found in {}{})",
-      tv, n, n == 1 ? "rule" : "rules", seconds_text(d.seconds), proof);
+      tv, d.budget_alone ? "the client budget alone, or " : "", n, n == 1 ? "rule" : "rules", seconds_text(d.seconds),
+      proof);
 }
 
 }  // namespace
@@ -384,11 +720,16 @@ Explanation explain(const Diagnosis& d, const ChannelModel& cm, const std::strin
               shows,
               b,
               cf.rows[f],
-              b.plan.empty() ? std::vector<double>(cm.model.constraints.size(), 0.0) : row_violations(cm, b.plan)};
-    Told told = told_family(c);
-    if (!b.proven) told.sentence += " (not shown to be needed: the time limit ended the search)";
-    e.told.push_back(std::move(told));
+              b.plan.empty() ? std::vector<double>(cm.model.constraints.size(), 0.0) : row_violations(cm, b.plan),
+              d.budget_alone.has_value()};
+    for (Told& told : told_family(c)) {
+      if (!b.proven) told.sentence += " (not shown to be needed: the time limit ended the search)";
+      // After the budget alone, each of them is part of the other way.
+      if (d.budget_alone) told.sentence.insert(tv.size() + 2, "or: ");
+      e.told.push_back(std::move(told));
+    }
   }
+  if (d.budget_alone) e.told.insert(e.told.begin(), budget_alone(d, tv, tv_info));
   return e;
 }
 

@@ -45,6 +45,27 @@ std::string brief_number(const Number& number) {
   return number.is_whole ? fmt::format("{}", std::llround(number.value)) : text_form(number.value);
 }
 
+std::string listing(const std::vector<std::string>& items) {
+  std::string text;
+  for (std::size_t n = 0; n < items.size(); ++n) {
+    if (n > 0) text += n + 1 == items.size() ? " and " : ", ";
+    text += items[n];
+  }
+  return text;
+}
+
+std::string weekday_name(int weekday) {
+  static const char* const names[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+  return weekday >= 1 && weekday <= 7 ? names[weekday - 1] : "?";
+}
+
+std::string day_cells(const ShowInfo& show, const std::vector<int>& days) {
+  if (show.sheet_name.empty() || show.sheet_row <= 0 || show.first_day_col <= 0 || days.empty()) return "";
+  std::vector<std::string> cells;
+  for (int j : days) cells.push_back(cell_name(show.sheet_row, show.first_day_col + j));
+  return fmt::format("plan.xlsx sheet \"{}\" cell{} {}", show.sheet_name, days.size() == 1 ? "" : "s", listing(cells));
+}
+
 Placement placement_of(const ChannelModel& cm, lp::VarId var) {
   const int per_show = cm.day_cnt * cm.spot_cnt;
   return {var / per_show, (var / cm.spot_cnt) % cm.day_cnt, var % cm.spot_cnt};

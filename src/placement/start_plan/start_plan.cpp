@@ -24,6 +24,21 @@ void sort_by_objective(std::vector<PlanTotals>& plans) {
                    [](const PlanTotals& a, const PlanTotals& b) { return a.objective() < b.objective(); });
 }
 
+// The preselections, then the fill, brought up to the floors.
+PlanTotals filled_plan(const ChannelModel& cm, const ChannelRules& rules, const PlacementOrders& orders,
+                       const Fill& f) {
+  PlanTotals plan(cm, rules);
+  for (const Placement& p : rules.preselections) plan.add(p, true);
+  f.fill(plan, orders);
+  repair_floors(plan, orders.cheapest);
+  return plan;
+}
+
+const PlanTotals& lowest_shortfall(const std::vector<PlanTotals>& plans) {
+  return *std::min_element(plans.begin(), plans.end(),
+                           [](const PlanTotals& a, const PlanTotals& b) { return a.shortfall() < b.shortfall(); });
+}
+
 // The fills in turn, from the preselections, each brought up to the floors and improved,
 // until one is close enough to the bound; the best first. When none meets the floors, the
 // closest is brought up to them.
@@ -32,10 +47,7 @@ std::vector<PlanTotals> filled_plans(const ChannelModel& cm, const PlacementOrde
   std::vector<PlanTotals> short_of_floors;
   for (const Fill& f : fills()) {
     if (f.needs_relaxation && orders.by_relaxation.empty()) continue;
-    PlanTotals plan(cm);
-    for (const Placement& p : cm.rules.preselections) plan.add(p, true);
-    f.fill(plan, orders);
-    repair_floors(plan, orders.cheapest);
+    PlanTotals plan = filled_plan(cm, cm.rules, orders, f);
     if (!plan.keeps_every_rule()) {
       short_of_floors.push_back(plan);
       continue;
@@ -45,9 +57,7 @@ std::vector<PlanTotals> filled_plans(const ChannelModel& cm, const PlacementOrde
     if (bound.close_enough(plan.objective())) break;
   }
   if (plans.empty() && !short_of_floors.empty()) {
-    PlanTotals closest =
-        *std::min_element(short_of_floors.begin(), short_of_floors.end(),
-                          [](const PlanTotals& a, const PlanTotals& b) { return a.shortfall() < b.shortfall(); });
+    PlanTotals closest = lowest_shortfall(short_of_floors);
     reach_floors(closest, orders.cheapest);
     if (closest.keeps_every_rule()) {
       improve(closest);
@@ -59,6 +69,20 @@ std::vector<PlanTotals> filled_plans(const ChannelModel& cm, const PlacementOrde
 }
 
 }  // namespace
+
+PlanTotals start::nearest_plan(const ChannelModel& cm, const ChannelRules& rules) {
+  const PlacementOrders orders = placement_orders(rules, {});
+  std::vector<PlanTotals> short_of_floors;
+  for (const Fill& f : fills()) {
+    if (f.needs_relaxation) continue;
+    PlanTotals plan = filled_plan(cm, rules, orders, f);
+    if (plan.keeps_every_rule()) return plan;
+    short_of_floors.push_back(std::move(plan));
+  }
+  PlanTotals closest = lowest_shortfall(short_of_floors);
+  reach_floors(closest, orders.cheapest);
+  return closest;
+}
 
 std::vector<double> start_plan(const ChannelModel& cm, const std::vector<double>& relaxed) {
   const ChannelRules& rules = cm.rules;
