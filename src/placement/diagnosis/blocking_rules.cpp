@@ -42,20 +42,24 @@ constexpr double tighten_share = 0.5;
 // them, or else the plan without any airing, whose slack every elastic family takes up.
 class Search {
  public:
-  Search(const ChannelModel& cm, const ChannelFamilies& cf, const Units& units, const DiagnosisOptions& options,
-         const Deadline& deadline, const SingleNumberCauses& settled)
-      : cm_(cm), cf_(cf), units_(units), options_(options), deadline_(deadline) {
+  Search(const ChannelModel& cm, const ChannelFamilies& cf, const std::vector<ShowInfo>& shows, const Units& units,
+         const DiagnosisOptions& options, const Deadline& deadline, const SingleNumberCauses& settled)
+      : cm_(cm), cf_(cf), shows_(shows), units_(units), options_(options), deadline_(deadline), causes_(settled) {
     settled_.assign(cf_.families.size(), false);
     for (const BlockingFamily& b : settled.families) settled_[index_of(b.family)] = true;
     plans_.push_back(std::vector<double>(cm_.model.variables.size(), 0.0));
     plans_.push_back(start::nearest_plan(cm_, changed_rules(cm_.rules, settled.change)).values());
   }
 
-  void run(Diagnosis& d) {
-    const std::vector<std::size_t> proposed = propose(d);
-    if (proposed.empty()) return;
+  // Whether the elastic search found a plan at all.
+  bool run(Diagnosis& d) {
+    bool had_plan = false;
+    const std::vector<std::size_t> proposed = propose(d, had_plan);
+    if (proposed.empty()) return had_plan;
     decide(proposed, d);
+    recheck_settled(d);
     if (options_.measure_least_changes) measure(d);
+    return had_plan;
   }
 
  private:
@@ -97,7 +101,7 @@ class Search {
 
   // Every family elastic but the settled ones, priced by the keeping order: the families
   // that the cheapest way to a plan breaks.
-  std::vector<std::size_t> propose(Diagnosis& d) {
+  std::vector<std::size_t> propose(Diagnosis& d, bool& had_plan) {
     SolveSetup setup = keep_all(cf_.families.size());
     for (std::size_t f = 0; f < cf_.families.size(); ++f) {
       setup.treatment[f] = settled_[f] ? Treatment::lift : Treatment::elastic;
@@ -108,6 +112,7 @@ class Search {
     std::vector<std::size_t> proposed;
     // Without a plan of the elastic copy there is nothing to start from: proposing every
     // family would only name them all as unproven.
+    had_plan = a.has_plan;
     if (!a.has_plan) return proposed;
     for (std::size_t f = 0; f < cf_.families.size(); ++f) {
       if (!settled_[f] && breaks(f, a.values)) proposed.push_back(f);
@@ -140,6 +145,31 @@ class Search {
       b.family = cf_.families[f];
       take(b, a, false);
       d.families.push_back(std::move(b));
+    }
+  }
+
+  // A settled family whose bound no longer blocks every plan once the searched families
+  // are lifted too is put back like a proposed one: it stays in the set only when the
+  // search must still break it.
+  void recheck_settled(Diagnosis& d) {
+    std::vector<Family> searched;
+    for (const BlockingFamily& b : d.families) {
+      if (!b.bound) searched.push_back(b.family);
+    }
+    if (searched.empty()) return;
+    for (std::size_t n = 0; n < causes_.families.size(); ++n) {
+      if (still_needed(cm_, shows_, causes_, n, searched)) continue;
+      const Family family = causes_.families[n].family;
+      const auto at = std::find_if(d.families.begin(), d.families.end(),
+                                   [&](const BlockingFamily& b) { return b.bound && b.family == family; });
+      const std::size_t f = index_of(family);
+      const Attempt a = solve(alone_elastic(f), deadline_.remaining() / 4.0, decide_gap, d);
+      if (a.has_plan && !breaks(f, a.values)) {
+        lifted_[f] = false;
+        d.families.erase(at);
+        continue;
+      }
+      at->proven = (a.has_plan && a.finished) || a.bound > proof_margin;
     }
   }
 
@@ -204,9 +234,11 @@ class Search {
 
   const ChannelModel& cm_;
   const ChannelFamilies& cf_;
+  const std::vector<ShowInfo>& shows_;
   const Units& units_;
   const DiagnosisOptions& options_;
   const Deadline& deadline_;
+  const SingleNumberCauses& causes_;
   std::vector<bool> settled_;  // the families that the bounds found, lifted throughout
   std::vector<bool> lifted_;   // the families of the set, as it shrinks
   // The plans found so far, of the channel's variables, the latest last: the starts.
@@ -245,16 +277,33 @@ Diagnosis find_blocking_rules(const ChannelModel& cm, const TVInfo& tv_info, con
   const Units units = channel_units(cm, tv_info, shows);
   Diagnosis d;
   // What the bounds settle needs no search; when a plan shows them to be enough, they
-  // are the whole answer.
+  // are the whole answer. Their numbers of the budget come from the bounds too, before
+  // the searches take the time that is left.
   const SingleNumberCauses causes = single_number_causes(cm, shows);
   d.families = causes.families;
-  if (!d.families.empty()) d.outcome = Diagnosis::Outcome::blocked;
-  if (d.families.empty() || causes.witness.empty()) Search(cm, cf, units, options, deadline, causes).run(d);
+  std::optional<BudgetReach> budget;
+  if (!d.families.empty()) {
+    d.outcome = Diagnosis::Outcome::blocked;
+    if (options.measure_least_changes) {
+      budget_numbers(cm, shows, causes, d);
+      if (d.families.size() >= 2) budget = budget_reach(cm, shows, {});
+    }
+  }
+  if (d.families.empty()) {
+    Search(cm, cf, shows, units, options, deadline, causes).run(d);
+  } else if (causes.witness.empty()) {
+    // What else must change, the bounds' families changed. Families that the search
+    // could not show needed in its time would only guess beside the bounds' certain ones:
+    // they are left out, and the answer says that it may not be enough.
+    const bool had_plan = Search(cm, cf, shows, units, options, deadline, causes).run(d);
+    const std::size_t named = d.families.size();
+    std::erase_if(d.families, [](const BlockingFamily& b) { return !b.bound && !b.proven; });
+    d.may_need_more = !had_plan || d.families.size() < named;
+  }
   if (d.outcome == Diagnosis::Outcome::blocked && options.measure_least_changes) {
-    budget_numbers(cm, shows, causes, d);
     tighten_bounds(cm, cf, shows, causes, options.integral, deadline, tighten_share * deadline.remaining(), d);
     refine_least_changes(cm, cf, tv_info, shows, options.integral, deadline, d);
-    if (d.families.size() >= 2) d.budget_alone = budget_alone(cm, cf, shows, options.integral, deadline, d);
+    if (d.families.size() >= 2) d.budget_alone = budget_alone(cm, cf, budget, options.integral, deadline, d);
   }
   d.seconds = deadline.elapsed();
   return d;

@@ -48,8 +48,9 @@ struct BlockingFamily {
 
 // The client budget, changed alone, towards the nearest one at which a plan exists.
 struct BudgetAlone {
-  double with_plan = 0.0;       // a client budget at which a plan was found
-  std::optional<double> bound;  // no plan exists at any budget between the brief's and this
+  bool raise = false;
+  std::optional<double> with_plan;  // a client budget at which a plan was found
+  std::optional<double> bound;      // no plan exists at any budget between the brief's and this
 };
 
 struct Diagnosis {
@@ -67,6 +68,8 @@ struct Diagnosis {
   double seconds = 0.0;
   // When two or more families must change, but the client budget alone would do.
   std::optional<BudgetAlone> budget_alone;
+  // No plan showed the families enough within the time limit: more may have to change.
+  bool may_need_more = false;
 
   // Every family proven needed.
   bool minimal() const;

@@ -26,6 +26,7 @@ constexpr std::size_t told_preselections = 10;
 
 // Everything a sentence may need about the channel and one family of the set.
 struct Context {
+  const Diagnosis& d;
   const ChannelModel& cm;
   const std::string& tv;
   const BriefInfo& brief;
@@ -399,7 +400,7 @@ Told crowded_preselections(const Context& c) {
   return {sentence, spans.size() > 1 ? spans : std::vector<std::string>{}};
 }
 
-Told preselections_over_cap(const Context& c) {
+std::optional<Told> preselections_over_cap(const Context& c) {
   const std::vector<CapExcess>& over = c.bound().over;
   switch (c.b.family.rule) {
     case Rule::budget_ceiling: {
@@ -411,12 +412,13 @@ Told preselections_over_cap(const Context& c) {
               ? ""
               : fmt::format("raise the client budget (brief column tv_info_budget_eur_col) to at least {} or ",
                             euros(rounded_up(least, 2)));
-      return {fmt::format("{}: the preselected airings alone sell for {}, above the budget window's upper side of {} "
-                          "({} of the client budget of {}): {}remove preselected airings from the day cells of "
-                          "plan.xlsx",
-                          c.tv, euros(over.front().sold), euros(over.front().cap), percent(plan_limits::budget_high),
-                          euros(c.budget()), budget),
-              {}};
+      return Told{
+          fmt::format("{}: the preselected airings alone sell for {}, above the budget window's upper side of {} "
+                      "({} of the client budget of {}): {}remove preselected airings from the day cells of "
+                      "plan.xlsx",
+                      c.tv, euros(over.front().sold), euros(over.front().cap), percent(plan_limits::budget_high),
+                      euros(c.budget()), budget),
+          {}};
     }
     case Rule::spot_cap: {
       std::vector<std::string> parts;
@@ -428,18 +430,41 @@ Told preselections_over_cap(const Context& c) {
             decimal(c.brief.spots_info[static_cast<std::size_t>(e.spot)].share.value, 4),
             decimal(rounded_up(e.sold / (plan_limits::spot_cap * c.budget()), 3), 3)));
       }
-      return {fmt::format("{}: the caps per spot: {}", c.tv, joined(parts, "; ")), {}};
+      return Told{fmt::format("{}: the caps per spot: {}", c.tv, joined(parts, "; ")), {}};
     }
     default: {
-      const CapExcess& e = over.front();
-      return {fmt::format("{}: the preselected airings in ISO week {} alone sell for {}, above its cap of {} ({} of "
-                          "its share {} of the weekly GRP budgets times the client budget): raise its weekly GRP "
-                          "budget (brief, below the week numbers right of weekly_grp_budgets_col) to a share of at "
-                          "least {} or remove some of them",
-                          c.tv, e.week, euros(e.sold), euros(e.cap), percent(plan_limits::week_cap),
-                          decimal(c.brief.week_budgets_share.at(e.week), 4),
-                          decimal(rounded_up(e.sold / (plan_limits::week_cap * c.budget()), 3), 3)),
-              {}};
+      // The weeks whose preselections alone pass their caps, told together.
+      std::vector<CapExcess> weeks;
+      for (const BlockingFamily& b : c.d.families) {
+        if (b.bound && b.bound->kind == BoundCause::Kind::preselections_over_cap && b.family.rule == Rule::week_cap)
+          weeks.push_back(b.bound->over.front());
+      }
+      if (weeks.empty() || weeks.front().week != over.front().week) return std::nullopt;
+      if (weeks.size() == 1) {
+        const CapExcess& e = weeks.front();
+        return Told{fmt::format("{}: the preselected airings in ISO week {} alone sell for {}, above its cap of {} ({} "
+                                "of its share {} of the weekly GRP budgets times the client budget): raise its weekly "
+                                "GRP budget (brief, below the week numbers right of weekly_grp_budgets_col) to a share "
+                                "of at least {} or remove some of them",
+                                c.tv, e.week, euros(e.sold), euros(e.cap), percent(plan_limits::week_cap),
+                                decimal(c.brief.week_budgets_share.at(e.week), 4),
+                                decimal(rounded_up(e.sold / (plan_limits::week_cap * c.budget()), 3), 3)),
+                    {}};
+      }
+      std::vector<std::string> sold;
+      std::vector<std::string> shares;
+      std::vector<std::string> needed;
+      for (const CapExcess& e : weeks) {
+        sold.push_back(fmt::format("{} ({} against its cap of {}, its share {})", e.week, euros(e.sold), euros(e.cap),
+                                   decimal(c.brief.week_budgets_share.at(e.week), 4)));
+        needed.push_back(decimal(rounded_up(e.sold / (plan_limits::week_cap * c.budget()), 3), 3));
+      }
+      return Told{fmt::format("{}: the preselected airings alone sell for more than the caps of ISO weeks {}, each "
+                              "week's cap {} of its share of the weekly GRP budgets times the client budget: raise "
+                              "their weekly GRP budgets (brief, below the week numbers right of "
+                              "weekly_grp_budgets_col) to shares of at least {} respectively or remove some of them",
+                              c.tv, listing(sold), percent(plan_limits::week_cap), listing(needed)),
+                  {}};
     }
   }
 }
@@ -455,12 +480,15 @@ Told selling_out_of_reach(const Context& c) {
       const double factor = spots ? plan_limits::spot_cap : plan_limits::week_cap;
       std::vector<std::string> caps;
       std::vector<std::string> names;
+      std::vector<std::string> short_names;  // "A", "27": after "spots" or "ISO weeks"
       std::vector<std::string> needs;
       std::vector<std::string> found;
       for (const CapExcess& e : bound.over) {
         const double share = spots ? c.brief.spots_info[static_cast<std::size_t>(e.spot)].share.value
                                    : c.brief.week_budgets_share.at(e.week);
         const std::string name = spots ? c.spot_name(e.spot) : fmt::format("ISO week {}", e.week);
+        short_names.push_back(spots ? c.brief.spots_info[static_cast<std::size_t>(e.spot)].lab
+                                    : std::to_string(e.week));
         caps.push_back(
             fmt::format("{} may sell for at most {} ({} of its share {} of {}), though its airings could "
                         "sell for {}",
@@ -475,8 +503,9 @@ Told selling_out_of_reach(const Context& c) {
       const bool one = names.size() == 1;
       const std::string column =
           spots ? "brief column spots_info_share_col" : "brief, below the week numbers right of weekly_grp_budgets_col";
+      const std::string whose = one ? names.front() : (spots ? "spots " : "ISO weeks ") + listing(short_names);
       std::string change = fmt::format("raise the {}{} of {} ({})", spots ? "share" : "weekly GRP budget",
-                                       one ? "" : "s", listing(names), column);
+                                       one ? "" : "s", whose, column);
       const std::string respectively = one ? "" : " respectively";
       const std::string to = spots ? "to " : one ? "to a share of " : "to shares of ";
       if (needs.size() == names.size()) {
@@ -491,16 +520,20 @@ Told selling_out_of_reach(const Context& c) {
               {}};
     }
     case Rule::flight_dates: {
-      std::vector<std::string> flights;
+      // The spots whose flights no show may air in, or else every spot of a shorter flight.
+      std::vector<std::string> closed;
+      std::vector<std::string> shorter;
       for (int k = 0; k < c.cm.spot_cnt; ++k) {
         const DayRange& flight = c.cm.rules.flights[static_cast<std::size_t>(k)];
         if (flight.first == 0 && flight.last == c.cm.day_cnt - 1) continue;
         bool open = false;
         for (int j = flight.first; j <= flight.last && !open; ++j) open = day_open(c, j);
         const SpotInfo& spot = c.brief.spots_info[static_cast<std::size_t>(k)];
-        flights.push_back(fmt::format("{} flies from {} to {}{}", c.spot_name(k), text_form(spot.spot_start_date),
-                                      text_form(spot.spot_end_date), open ? "" : ", days on which no show may air"));
+        const std::string flies = fmt::format("{} flies from {} to {}", c.spot_name(k), text_form(spot.spot_start_date),
+                                              text_form(spot.spot_end_date));
+        (open ? shorter : closed).push_back(open ? flies : flies + ", days on which no show may air");
       }
+      const std::vector<std::string>& flights = closed.empty() ? shorter : closed;
       return {fmt::format("{}: the flight dates of the spots let the airings sell for at most {}, below {}: {}: "
                           "widen {} (brief columns spots_info_start_date_col and spots_info_end_date_col)",
                           c.tv, reach, c.lower_side(bound.asked), joined(flights, "; "),
@@ -599,7 +632,8 @@ std::vector<Told> told_bound(const Context& c) {
     case BoundCause::Kind::crowded_preselections:
       return {crowded_preselections(c)};
     case BoundCause::Kind::preselections_over_cap:
-      return {preselections_over_cap(c)};
+      if (std::optional<Told> told = preselections_over_cap(c)) return {*told};
+      return {};
     case BoundCause::Kind::selling_out_of_reach:
       return {selling_out_of_reach(c)};
     case BoundCause::Kind::grps_out_of_reach:
@@ -646,21 +680,26 @@ std::vector<Told> told_family(const Context& c) { return c.b.bound ? told_bound(
 // The client budget alone, first; the set's own changes follow as the other way.
 Told budget_alone(const Diagnosis& d, const std::string& tv, const TVInfo& tv_info) {
   const BudgetAlone& alone = *d.budget_alone;
-  const double budget = tv_info.client_budget_eur.value;
-  const bool raise = alone.with_plan > budget;
+  const bool raise = alone.raise;
   const auto in_cents = [raise](double value) { return euros(raise ? rounded_up(value, 2) : rounded_down(value, 2)); };
-  const std::string with_plan = in_cents(alone.with_plan);
-  std::string needs = fmt::format(", and a plan exists at {}", with_plan);
+  const std::string at_least = raise ? "at least" : "at most";
+  std::string needs;
+  std::string to;
   if (alone.bound) {
-    const std::string bound = in_cents(*alone.bound);
-    needs = fmt::format(": a plan needs {} {}, and one exists at {}", raise ? "at least" : "at most", bound,
-                        bound == with_plan ? "that budget" : with_plan);
+    needs = fmt::format(": a plan needs {} {}", at_least, in_cents(*alone.bound));
+    to = at_least + " " + in_cents(*alone.bound);
+  }
+  if (alone.with_plan) {
+    const std::string with_plan = in_cents(*alone.with_plan);
+    const bool there = alone.bound && in_cents(*alone.bound) == with_plan;
+    needs += fmt::format(", and {} exists at {}", alone.bound ? "one" : "a plan", there ? "that budget" : with_plan);
+    to = with_plan;
   }
   return {fmt::format("{}: the client budget of {} is too {} for the other rules of the brief and the plan{}: {} the "
                       "client budget (brief column tv_info_budget_eur_col) to {}, or else change all of the {} rules "
                       "below",
-                      tv, euros(budget), raise ? "small" : "large", needs, raise ? "raise" : "lower", with_plan,
-                      d.families.size()),
+                      tv, euros(tv_info.client_budget_eur.value), raise ? "small" : "large", needs,
+                      raise ? "raise" : "lower", to, d.families.size()),
           {}};
 }
 
@@ -668,9 +707,10 @@ std::string seconds_text(double seconds) { return fmt::format("{:.1f} s", second
 
 std::string heading(const Diagnosis& d, const std::string& tv) {
   const std::size_t n = d.families.size();
-  const char* proof = d.minimal()     ? (n == 1 ? ", shown to be needed" : ", each shown to be needed")
+  std::string proof = d.minimal()     ? (n == 1 ? ", shown to be needed" : ", each shown to be needed")
                       : d.out_of_time ? "; the time limit ended the search early"
                                       : "; not all of them shown to be needed";
+  if (d.may_need_more) proof += "; more may have to change";
   return fmt::format(
       "Why tv {} has no plan: {}{} {} of the brief and the plan must change for a plan to exist "
       "(found in {}{})",
@@ -713,7 +753,8 @@ Explanation explain(const Diagnosis& d, const ChannelModel& cm, const std::strin
   for (const BlockingFamily& b : d.families) {
     const auto f =
         static_cast<std::size_t>(std::find(cf.families.begin(), cf.families.end(), b.family) - cf.families.begin());
-    Context c{cm,
+    Context c{d,
+              cm,
               tv,
               brief,
               tv_info,
@@ -730,6 +771,13 @@ Explanation explain(const Diagnosis& d, const ChannelModel& cm, const std::strin
     }
   }
   if (d.budget_alone) e.told.insert(e.told.begin(), budget_alone(d, tv, tv_info));
+  if (d.may_need_more) {
+    e.told.push_back(
+        {fmt::format("{}: changing {} may not be enough: the time limit ended the search before a plan "
+                     "showed {} to be enough",
+                     tv, d.families.size() == 1 ? "this" : "these", d.families.size() == 1 ? "it" : "them"),
+         {}});
+  }
   return e;
 }
 

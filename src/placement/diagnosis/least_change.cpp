@@ -219,10 +219,9 @@ void tighten_bounds(const ChannelModel& cm, const ChannelFamilies& cf, const std
 }
 
 std::optional<BudgetAlone> budget_alone(const ChannelModel& cm, const ChannelFamilies& cf,
-                                        const std::vector<ShowInfo>& shows, bool integral, const Deadline& deadline,
-                                        Diagnosis& d) {
-  const std::optional<BudgetReach> reach = budget_reach(cm, shows, {});
-  if (reach && reach->with_plan) return BudgetAlone{*reach->with_plan, reach->bound};
+                                        const std::optional<BudgetReach>& reach, bool integral,
+                                        const Deadline& deadline, Diagnosis& d) {
+  if (reach && reach->with_plan) return BudgetAlone{reach->raise, reach->with_plan, reach->bound};
   // Nothing lifted, the budget and every rule that follows from it scaled, each way that
   // the bounds leave open: the nearest factor of a plan.
   std::optional<double> nearest;
@@ -233,8 +232,10 @@ std::optional<BudgetAlone> budget_alone(const ChannelModel& cm, const ChannelFam
     if (factor && *factor > 1e-6 && (!nearest || std::fabs(std::log(*factor)) < std::fabs(std::log(*nearest))))
       nearest = factor;
   }
-  if (!nearest) return std::nullopt;
-  return BudgetAlone{*nearest * cm.rules.client_budget, reach ? std::optional(reach->bound) : std::nullopt};
+  // Without a plan, what the bounds tell of the budget still comes first.
+  if (!nearest) return reach ? std::optional(BudgetAlone{reach->raise, std::nullopt, reach->bound}) : std::nullopt;
+  return BudgetAlone{*nearest > 1.0, *nearest * cm.rules.client_budget,
+                     reach ? std::optional(reach->bound) : std::nullopt};
 }
 
 std::optional<double> plan_affinity(const ChannelModel& cm, const std::vector<ShowInfo>& shows,

@@ -30,10 +30,11 @@ void tighten_bounds(const ChannelModel& cm, const ChannelFamilies& cf, const std
                     Diagnosis& d);
 
 // The client budget nearest to the brief's at which a plan exists with every other rule
-// kept: from the bounds, else from a search with the budget's rows scaled each way.
+// kept: from the bounds' `reach` when it found a plan, else from a search with the
+// budget's rows scaled, each way that the bounds leave open.
 std::optional<BudgetAlone> budget_alone(const ChannelModel& cm, const ChannelFamilies& cf,
-                                        const std::vector<ShowInfo>& shows, bool integral, const Deadline& deadline,
-                                        Diagnosis& d);
+                                        const std::optional<BudgetReach>& reach, bool integral,
+                                        const Deadline& deadline, Diagnosis& d);
 
 // TRP divided by GRP of the plan in `values`; nothing for a plan without GRPs.
 std::optional<double> plan_affinity(const ChannelModel& cm, const std::vector<ShowInfo>& shows,

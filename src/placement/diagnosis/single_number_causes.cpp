@@ -14,9 +14,9 @@ namespace {
 // brief's (the amounts of the brief stay below 1e9 EUR), and how closely it closes in.
 constexpr double largest_budget = 1e9;
 constexpr double smallest_factor = 1e-9;
-constexpr int budget_halvings = 60;
+constexpr double budget_precision = 0.001;  // euros: a tenth of a cent
 // Beyond the bound, the plans at the nearest budget are looked for this far further off.
-constexpr double witness_steps[] = {0.0, 0.01, 0.05, 0.2};
+constexpr double witness_steps[] = {0.0, 0.05, 0.25};
 // The factor by which the caps must rise is found to this many halvings of its logarithm
 // between 1 and the largest budget's: a billionth of itself.
 constexpr int factor_halvings = 40;
@@ -276,55 +276,25 @@ std::vector<Found> find_all(const ChannelRules& rules, const std::vector<ShowInf
   return found;
 }
 
-// The plan keeps every rule of the channel's model but `except`.
-bool keeps_all_but(const start::PlanTotals& plan, const ChannelModel& cm, Rule except) {
-  std::vector<Rule> rules;
-  for (const RowRule& row : cm.row_rules) {
-    if (row.rule != except && std::find(rules.begin(), rules.end(), row.rule) == rules.end()) rules.push_back(row.rule);
-  }
-  return std::all_of(rules.begin(), rules.end(), [&](Rule rule) { return plan.keeps(rule); });
-}
-
-// The most that a plan reaches of a target, the others changed: the repair of the start
-// plan is set to reach the bound, and what it gets to counts when it keeps the rest.
-template <class Measure>
-std::optional<double> reached(const ChannelModel& cm, const RuleChange& others, Rule rule, double bound,
-                              Measure measure) {
-  ChannelRules r = changed_rules(cm.rules, others);
-  if (rule == Rule::grp_target) r.grp_floor = bound;
-  if (rule == Rule::affinity) r.target_aff = bound;
-  const start::PlanTotals plan = start::nearest_plan(cm, r);
-  if (!keeps_all_but(plan, cm, rule)) return std::nullopt;
-  return measure(plan);
-}
-
 std::optional<double> plan_affinity(const start::PlanTotals& plan) {
   return plan.grps() > 0.0 ? std::optional<double>(plan.affinity_slack() / plan.grps() + plan.rules().target_aff)
                            : std::nullopt;
 }
 
-void measure_what_plans_reach(const ChannelModel& cm, const std::vector<Found>& found, const start::PlanTotals* witness,
+// What the plans of the fills under the change reach: the most GRPs, the highest affinity
+// of any of them; the caps that the first of them needs raised.
+void measure_what_plans_reach(const ChannelModel& cm, const std::vector<start::PlanTotals>& plans,
                               std::vector<BlockingFamily>& families) {
-  for (std::size_t n = 0; n < found.size(); ++n) {
-    BoundCause& cause = *families[n].bound;
-    const RuleChange others = all_but(found, n);
-    std::optional<double> best;
-    if (cause.kind == BoundCause::Kind::grps_out_of_reach) {
-      if (witness) best = witness->grps();
-      best = std::max(best.value_or(0.0),
-                      reached(cm, others, Rule::grp_target, cause.reach, [](const start::PlanTotals& p) {
-                        return std::optional(p.grps());
-                      }).value_or(0.0));
-      if (*best <= 0.0 && !witness) best.reset();
-    } else if (cause.kind == BoundCause::Kind::affinity_out_of_reach) {
-      if (witness) best = plan_affinity(*witness);
-      const std::optional<double> high = reached(cm, others, Rule::affinity, cause.reach, plan_affinity);
-      if (high && (!best || *high > *best)) best = high;
-    } else {
-      if (witness && cause.kind == BoundCause::Kind::selling_out_of_reach) found_in_plan(cm, witness->values(), cause);
-      continue;
+  if (plans.empty()) return;
+  for (BlockingFamily& b : families) {
+    BoundCause& cause = *b.bound;
+    for (const start::PlanTotals& plan : plans) {
+      std::optional<double> reached;
+      if (cause.kind == BoundCause::Kind::grps_out_of_reach) reached = plan.grps();
+      if (cause.kind == BoundCause::Kind::affinity_out_of_reach) reached = plan_affinity(plan);
+      if (reached && (!cause.found || *reached > *cause.found)) cause.found = reached;
     }
-    cause.found = best;
+    if (cause.kind == BoundCause::Kind::selling_out_of_reach) found_in_plan(cm, plans.front().values(), cause);
   }
 }
 
@@ -385,14 +355,33 @@ SingleNumberCauses single_number_causes(const ChannelModel& cm, const std::vecto
     b.proven = std::any_of(again.begin(), again.end(), [&](const Found& f) { return f.family.family == b.family; });
     out.families.push_back(std::move(b));
     out.parts.push_back(found[n].part);
+    out.bounds.push_back(
+        static_cast<int>(std::find(std::begin(checks), std::end(checks), found[n].check) - std::begin(checks)));
   }
   out.change = all_but(found, found.size());
+  // Enough, when a plan keeps every rule under the change: from the fills, or else the
+  // search on the shortfall of the closest.
   const ChannelRules changed = changed_rules(cm.rules, out.change);
-  const start::PlanTotals plan = start::nearest_plan(cm, changed);
-  const bool enough = plan.keeps_every_rule();
-  if (enough) out.witness = plan.values();
-  measure_what_plans_reach(cm, found, enough ? &plan : nullptr, out.families);
+  std::vector<start::PlanTotals> plans = start::fill_plans(cm, changed, false);
+  if (plans.empty()) {
+    start::PlanTotals nearest = start::nearest_plan(cm, changed);
+    if (nearest.keeps_every_rule()) plans.push_back(std::move(nearest));
+  }
+  if (!plans.empty()) out.witness = plans.front().values();
+  measure_what_plans_reach(cm, plans, out.families);
   return out;
+}
+
+bool still_needed(const ChannelModel& cm, const std::vector<ShowInfo>& shows, const SingleNumberCauses& causes,
+                  std::size_t n, const std::vector<Family>& lifted) {
+  RuleChange others{lifted, {}, std::nullopt, 1.0};
+  for (std::size_t m = 0; m < causes.parts.size(); ++m) {
+    if (m != n) others.add(causes.parts[m]);
+  }
+  const Check check = checks[static_cast<std::size_t>(causes.bounds[n])];
+  const std::vector<Found> again = check(changed_rules(cm.rules, others), shows);
+  return std::any_of(again.begin(), again.end(),
+                     [&](const Found& f) { return f.family.family == causes.families[n].family; });
 }
 
 std::optional<BudgetReach> budget_reach(const ChannelModel& cm, const std::vector<ShowInfo>& shows,
@@ -418,13 +407,14 @@ std::optional<BudgetReach> budget_reach(const ChannelModel& cm, const std::vecto
     far = raise ? 2.0 * far : 0.5 * far;
     if ((raise && far * budget > largest_budget) || (!raise && far < smallest_factor)) return std::nullopt;
   }
-  for (int n = 0; n < budget_halvings && std::fabs(far - near) > 1e-9 * far; ++n) {
+  while (std::fabs(far - near) * budget > budget_precision) {
     const double mid = 0.5 * (near + far);
     (blocked(mid) ? near : far) = mid;
   }
   const Blocks there = at(far);
   if (there.fixed || (raise ? there.less : there.more)) return std::nullopt;
-  BudgetReach reach{raise, far * budget, std::nullopt};
+  // Every budget up to `near` is blocked; plans are looked for from `far` on.
+  BudgetReach reach{raise, near * budget, std::nullopt};
   for (const double step : witness_steps) {
     // The budget told to the planner, in cents, is the one the plan was found at.
     const double cents = far * budget * (raise ? 1.0 + step : 1.0 - step) * 100.0;

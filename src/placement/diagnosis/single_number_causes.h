@@ -20,6 +20,7 @@ namespace spotplan::diagnosis {
 struct SingleNumberCauses {
   std::vector<BlockingFamily> families;  // in the order of the bounds
   std::vector<RuleChange> parts;         // per family: the change that lifts its bound
+  std::vector<int> bounds;               // per family: which bound found it
   RuleChange change;                     // lifts every one of them
   // A plan, one value per variable of the channel, that keeps every rule with the change:
   // the families above are enough. Empty when none was found.
@@ -27,6 +28,11 @@ struct SingleNumberCauses {
 };
 
 SingleNumberCauses single_number_causes(const ChannelModel& cm, const std::vector<ShowInfo>& shows);
+
+// Whether the bound that found family `n` still keeps every plan away with the other
+// families changed and `lifted` lifted besides: the family is still shown needed.
+bool still_needed(const ChannelModel& cm, const std::vector<ShowInfo>& shows, const SingleNumberCauses& causes,
+                  std::size_t n, const std::vector<Family>& lifted);
 
 // Each capped spot or week of a cause whose airings cannot reach the budget window: what
 // the plan in `values` (the channel's variables) sells there, where it passes the cap.

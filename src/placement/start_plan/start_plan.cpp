@@ -1,6 +1,7 @@
 #include "placement/start_plan/start_plan.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "placement/solver_status.h"
 #include "placement/start_plan/effort.h"
@@ -24,13 +25,17 @@ void sort_by_objective(std::vector<PlanTotals>& plans) {
                    [](const PlanTotals& a, const PlanTotals& b) { return a.objective() < b.objective(); });
 }
 
+// Under rules that may leave no plan (a change the diagnosis weighs), the repair of a fill
+// weighs at most this many placements: some ten passes over the largest channels'.
+constexpr long bounded_repair_work = 10'000'000;
+
 // The preselections, then the fill, brought up to the floors.
-PlanTotals filled_plan(const ChannelModel& cm, const ChannelRules& rules, const PlacementOrders& orders,
-                       const Fill& f) {
+PlanTotals filled_plan(const ChannelModel& cm, const ChannelRules& rules, const PlacementOrders& orders, const Fill& f,
+                       long repair_work = std::numeric_limits<long>::max()) {
   PlanTotals plan(cm, rules);
   for (const Placement& p : rules.preselections) plan.add(p, true);
   f.fill(plan, orders);
-  repair_floors(plan, orders.cheapest);
+  repair_floors(plan, orders.cheapest, repair_work);
   return plan;
 }
 
@@ -68,18 +73,40 @@ std::vector<PlanTotals> filled_plans(const ChannelModel& cm, const PlacementOrde
   return plans;
 }
 
+// The fills that need no relaxation, under rules that may leave no plan: those that keep
+// every rule, up to the first one when `first_only`, and those short of the floors.
+struct FillsUnder {
+  std::vector<PlanTotals> keeping;
+  std::vector<PlanTotals> short_of_floors;
+};
+
+FillsUnder fills_under(const ChannelModel& cm, const ChannelRules& rules, const PlacementOrders& orders,
+                       bool first_only) {
+  FillsUnder filled;
+  for (const Fill& f : fills()) {
+    if (f.needs_relaxation) continue;
+    PlanTotals plan = filled_plan(cm, rules, orders, f, bounded_repair_work);
+    if (!plan.keeps_every_rule()) {
+      filled.short_of_floors.push_back(std::move(plan));
+      continue;
+    }
+    filled.keeping.push_back(std::move(plan));
+    if (first_only) break;
+  }
+  return filled;
+}
+
 }  // namespace
+
+std::vector<PlanTotals> start::fill_plans(const ChannelModel& cm, const ChannelRules& rules, bool first_only) {
+  return fills_under(cm, rules, placement_orders(rules, {}), first_only).keeping;
+}
 
 PlanTotals start::nearest_plan(const ChannelModel& cm, const ChannelRules& rules) {
   const PlacementOrders orders = placement_orders(rules, {});
-  std::vector<PlanTotals> short_of_floors;
-  for (const Fill& f : fills()) {
-    if (f.needs_relaxation) continue;
-    PlanTotals plan = filled_plan(cm, rules, orders, f);
-    if (plan.keeps_every_rule()) return plan;
-    short_of_floors.push_back(std::move(plan));
-  }
-  PlanTotals closest = lowest_shortfall(short_of_floors);
+  FillsUnder filled = fills_under(cm, rules, orders, true);
+  if (!filled.keeping.empty()) return filled.keeping.front();
+  PlanTotals closest = lowest_shortfall(filled.short_of_floors);
   reach_floors(closest, orders.cheapest);
   return closest;
 }

@@ -26,6 +26,10 @@ namespace start {
 // break; every other airing keeps the caps.
 PlanTotals nearest_plan(const ChannelModel& cm, const ChannelRules& rules);
 
+// The fills brought up to the floors as nearest_plan brings them, each that keeps every
+// one of `rules`; only the first when `first_only`.
+std::vector<PlanTotals> fill_plans(const ChannelModel& cm, const ChannelRules& rules, bool first_only);
+
 }  // namespace start
 
 }  // namespace spotplan
