@@ -28,7 +28,7 @@ SolveResult solve(const std::string& tv, const BriefInfo& brief, const std::vect
   log_file_only(summary_line(tv, result.status_name, channel_figures(cm, plan)));
   if (!is_success_status(result.status_name)) {
     report_diagnosing();
-    diagnosis::report_why_no_plan(cm, tv, brief, shows_info);
+    result.why_no_plan = diagnosis::report_why_no_plan(cm, tv, brief, shows_info);
   }
   result.label_mat = build_label_mat(cm, brief.spots_info, plan);
   return result;

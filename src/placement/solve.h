@@ -12,6 +12,9 @@ namespace spotplan {
 struct SolveResult {
   LabelMatrix label_mat;
   std::string status_name;  // "Optimal", "Integer Feasible", "Infeasible", ...
+  // For a channel without a plan: why, one line for each rule that must change, as its
+  // warnings tell it after the channel's name.
+  std::vector<std::string> why_no_plan;
 };
 
 // Builds and solves the channel's model, writes its log lines and console status line.

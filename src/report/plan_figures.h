@@ -44,6 +44,9 @@ struct PlanFigures {
   double selling_value = 0.0;
   std::vector<WeekFigures> weeks;  // the brief's weeks, in its order
   std::vector<int> day_airings;    // one per campaign day
+
+  // A channel without a plan: why, one line for each rule that must change.
+  std::vector<std::string> why_no_plan;
 };
 
 // The figures of a channel whose labels were written. `label_mat` holds one row per show

@@ -70,5 +70,7 @@ ChannelRows write_channels_sheet(Book& book, const BriefInfo& brief, const std::
 std::vector<WeekRows> write_weeks_sheet(Book& book, const std::vector<PlanFigures>& channels);
 void write_days_sheet(Book& book, const BriefInfo& brief, const std::vector<PlanFigures>& channels);
 void write_charts_sheet(Book& book, const ChannelRows& channels, const std::vector<WeekRows>& weeks);
+// Only when a channel has no plan.
+void write_why_no_plan_sheet(Book& book, const std::vector<PlanFigures>& channels);
 
 }  // namespace spotplan::report_book

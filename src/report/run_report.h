@@ -18,6 +18,7 @@ struct ChannelOutcome {
   std::string tv;
   std::string status_name;
   std::optional<LabelMatrix> written_labels;
+  std::vector<std::string> why_no_plan;  // for a channel without a plan, as its warnings tell it
 };
 
 struct RunFiles {

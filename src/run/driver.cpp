@@ -145,7 +145,7 @@ std::vector<ChannelOutcome> plan_channels(const Inputs& in, workbook::Workbook& 
     log_file_only(fmt::format("TV {} shows:", tv_name));
     log_file_only(sepline());
     SolveResult result = solve(tv_name, in.brief, shows_info);
-    outcomes.push_back({tv_name, result.status_name, std::nullopt});
+    outcomes.push_back({tv_name, result.status_name, std::nullopt, std::move(result.why_no_plan)});
     const auto found = get_conf_sheet(tv_name, in.conf, out);
     if (!found) continue;
     populate_plan(*found->sheet, tv_name, *found->layout, result.label_mat);

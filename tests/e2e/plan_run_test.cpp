@@ -198,6 +198,15 @@ TEST_F(PlanRunTest, FailedChannelIsWrittenAndTheClosingWarningFollowsTheSave) {
   }
   EXPECT_EQ(shared->fill_argb(7, first_day_col + 9), "FFFF0000");
   EXPECT_EQ(shared->fill_argb(7, first_day_col + 8), "00000000");
+
+  // The report tells why as well, in the warnings' words after the channel's name.
+  auto report = workbook::open_workbook(dir_.path() / "plan_report.xlsx", workbook::Mode::cached_values);
+  ASSERT_TRUE(report.workbook) << report.error;
+  const workbook::Sheet* why = report.workbook->sheet_by_name("Why no plan");
+  ASSERT_TRUE(why);
+  EXPECT_EQ(why->cell(3, 1), Value{std::string("channel2")});
+  EXPECT_EQ(why->cell(3, 2), Value{std::string("Infeasible")});
+  EXPECT_EQ(why->cell(3, 3), Value{out[3].substr(std::string("Warning: channel2: ").size())});
   // The neighbours of the written cells are untouched: row labels and the other channels.
   EXPECT_EQ(shared->cell(7, 2), Value{std::string("Film")});
   EXPECT_EQ(shared->cell(shared_channel4_row, first_day_col + 2), Value{std::string("passed over")});
