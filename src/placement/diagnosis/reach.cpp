@@ -149,9 +149,10 @@ double best_days(const std::vector<double>& value, const std::vector<unsigned ch
       if (best[s] == none) continue;
       const unsigned rest = (s & 1U) << 1U;
       if (!forced[j]) next[rest] = std::max(next[rest], best[s]);
-      // Only whole three-day windows count: day j closes the window from day j - 2.
+      // With three days or more every day lies in a three-day window with the two before
+      // it (or, for the first two, with the days after); with fewer there is no window.
       const std::int64_t before = (s & 1U) + ((s >> 1U) & 1U);
-      const bool fits = j < 2 || before + 1 <= cap;
+      const bool fits = value.size() < 3 || before + 1 <= cap;
       if (forced[j] || (open[j] && fits)) next[rest | 1U] = std::max(next[rest | 1U], best[s] + value[j]);
     }
     best = next;
