@@ -259,6 +259,7 @@ void budget_numbers(const ChannelModel& cm, const std::vector<ShowInfo>& shows, 
     if (const std::optional<BudgetReach> reach = budget_reach(cm, shows, others)) {
       b.budget_bound = reach->bound;
       b.nearest_budget = reach->with_plan;
+      b.plan = reach->plan;  // at the nearest budget, for the search that may come nearer
     }
   }
 }

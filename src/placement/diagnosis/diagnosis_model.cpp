@@ -60,8 +60,8 @@ DiagnosisModel diagnosis_model(const ChannelModel& cm, const ChannelFamilies& cf
     factor = lp::add_continuous(model, "budget_factor", setup.factor_lower, setup.factor_upper);
     objective.add(factor, setup.factor_cost);
     if (has_start) {
-      start.push_back(1.0);
-      start_holds = start_holds && setup.factor_lower <= 1.0 && 1.0 <= setup.factor_upper;
+      start.push_back(setup.factor_start);
+      start_holds = start_holds && setup.factor_lower <= setup.factor_start && setup.factor_start <= setup.factor_upper;
     }
   }
 
@@ -71,10 +71,12 @@ DiagnosisModel diagnosis_model(const ChannelModel& cm, const ChannelFamilies& cf
     if (setup.three_day_cap && cm.row_rules[r].rule == Rule::three_day_cap) row.rhs = *setup.three_day_cap;
     const int family = cf.of_rows[r];
     const Treatment treatment = family < 0 ? Treatment::keep : setup.treatment[static_cast<std::size_t>(family)];
-    // How far the plan lies above and below the row's right-hand side.
+    // How far the plan lies above and below the row's right-hand side, at the start's
+    // budget factor where the row follows it.
     const double lhs = has_start ? lp::activity(row, start) : 0.0;
-    const double over = std::max(0.0, lhs - row.rhs);
-    const double under = std::max(0.0, row.rhs - lhs);
+    const double rhs = treatment == Treatment::scaled ? row.rhs * setup.factor_start : row.rhs;
+    const double over = std::max(0.0, lhs - rhs);
+    const double under = std::max(0.0, rhs - lhs);
     std::vector<lp::Term> terms = row.terms;
     switch (treatment) {
       case Treatment::keep:

@@ -28,6 +28,7 @@ struct SolveSetup {
   double factor_lower = 1.0;
   double factor_upper = 1.0;
   double factor_cost = 0.0;
+  double factor_start = 1.0;  // the budget factor of a start plan
   // Rows left out one by one (per row of the channel's model; empty for none), and the
   // three-day cap of the cap's kept rows when it differs from the brief's.
   std::vector<unsigned char> dropped_rows;
@@ -47,8 +48,8 @@ SolveSetup keep_all(std::size_t family_cnt);
 struct DiagnosisModel {
   lp::LinearModel model;
   // The plan given as the search's start: its values, each slack at what the plan needs of
-  // it and the budget factor at 1. Empty without a plan, or when the plan breaks a row
-  // that the setup keeps.
+  // it and the budget factor at the setup's factor_start. Empty without a plan, or when
+  // the plan breaks a row that the setup keeps.
   std::vector<double> start;
 };
 

@@ -29,9 +29,11 @@ SolveSetup others_lifted(const ChannelFamilies& cf, const Diagnosis& d, const Fa
 }
 
 // The budget factor nearest to 1, looked for below 1 (lower) or above it, with the
-// families of `setup` that it keeps scaled by it.
+// families of `setup` that it keeps scaled by it; from `plan`, a plan at `plan_factor`,
+// when one is known.
 std::optional<double> budget_factor(const ChannelModel& cm, const ChannelFamilies& cf, SolveSetup setup, bool lower,
-                                    double seconds, bool integral, const Deadline& deadline, bool& cut_short) {
+                                    double seconds, bool integral, const Deadline& deadline, bool& cut_short,
+                                    const std::vector<double>& plan = {}, double plan_factor = 1.0) {
   for (std::size_t f = 0; f < cf.families.size(); ++f) {
     if (setup.treatment[f] == Treatment::keep && follows_budget(cf.families[f].rule))
       setup.treatment[f] = Treatment::scaled;
@@ -39,7 +41,8 @@ std::optional<double> budget_factor(const ChannelModel& cm, const ChannelFamilie
   setup.factor_lower = lower ? 0.0 : 1.0;
   setup.factor_upper = lower ? 1.0 : lp::infinity;
   setup.factor_cost = lower ? -1.0 : 1.0;
-  const Attempt a = attempt_within(cm, cf, setup, seconds, refine_gap, integral, deadline, cut_short);
+  setup.factor_start = plan_factor;
+  const Attempt a = attempt_within(cm, cf, setup, seconds, refine_gap, integral, deadline, cut_short, plan);
   if (!a.has_plan) return std::nullopt;
   return a.values[budget_factor_column(cm)];
 }
@@ -185,9 +188,10 @@ void tighten_bounds(const ChannelModel& cm, const ChannelFamilies& cf, const std
     return b.bound->kind == BoundCause::Kind::selling_out_of_reach &&
            (b.family.rule == Rule::spot_cap || b.family.rule == Rule::week_cap);
   };
+  const auto budget = [](const BlockingFamily& b) { return b.nearest_budget && !b.plan.empty(); };
   const auto tightened = [&](const BlockingFamily& b) {
     return b.bound && (b.bound->kind == BoundCause::Kind::grps_out_of_reach ||
-                       b.bound->kind == BoundCause::Kind::affinity_out_of_reach || caps(b));
+                       b.bound->kind == BoundCause::Kind::affinity_out_of_reach || caps(b) || budget(b));
   };
   int left = static_cast<int>(std::count_if(d.families.begin(), d.families.end(), tightened));
   const double end = deadline.elapsed() + seconds;
@@ -199,9 +203,19 @@ void tighten_bounds(const ChannelModel& cm, const ChannelFamilies& cf, const std
       if (m != n) others.add(causes.parts[m]);
     }
     SolveSetup setup = setup_for(cm, cf, others);
+    const double share = std::max(0.0, end - deadline.elapsed()) / std::max(1, left--);
+    if (budget(b)) {
+      // The budget's rows follow the factor; the bounds' plan lies at the nearest budget.
+      const double client_budget = cm.rules.client_budget;
+      const bool raise = *b.nearest_budget > client_budget;
+      const auto factor = budget_factor(cm, cf, setup, !raise, share, integral, deadline, d.out_of_time, b.plan,
+                                        *b.nearest_budget / client_budget);
+      if (factor && (raise ? *factor * client_budget < *b.nearest_budget : *factor * client_budget > *b.nearest_budget))
+        b.nearest_budget = *factor * client_budget;
+      continue;
+    }
     const auto at = std::find(cf.families.begin(), cf.families.end(), b.family);
     setup.treatment[static_cast<std::size_t>(at - cf.families.begin())] = Treatment::lift;
-    const double share = std::max(0.0, end - deadline.elapsed()) / std::max(1, left--);
     BoundCause& cause = *b.bound;
     if (cause.kind == BoundCause::Kind::grps_out_of_reach) {
       most_grps_found(cm, cf, shows, setup, causes.witness, integral, deadline, share, d.out_of_time, cause);
@@ -221,7 +235,15 @@ void tighten_bounds(const ChannelModel& cm, const ChannelFamilies& cf, const std
 std::optional<BudgetAlone> budget_alone(const ChannelModel& cm, const ChannelFamilies& cf,
                                         const std::optional<BudgetReach>& reach, bool integral,
                                         const Deadline& deadline, Diagnosis& d) {
-  if (reach && reach->with_plan) return BudgetAlone{reach->raise, reach->with_plan, reach->bound};
+  if (reach && reach->with_plan) {
+    // The bounds' plan lies a step beyond their limit: a search from it may come nearer.
+    const double budget = cm.rules.client_budget;
+    double nearest = *reach->with_plan;
+    const auto factor = budget_factor(cm, cf, keep_all(cf.families.size()), !reach->raise, deadline.remaining(),
+                                      integral, deadline, d.out_of_time, reach->plan, nearest / budget);
+    if (factor && (reach->raise ? *factor * budget < nearest : *factor * budget > nearest)) nearest = *factor * budget;
+    return BudgetAlone{reach->raise, nearest, reach->bound};
+  }
   // Nothing lifted, the budget and every rule that follows from it scaled, each way that
   // the bounds leave open: the nearest factor of a plan.
   std::optional<double> nearest;

@@ -414,7 +414,7 @@ std::optional<BudgetReach> budget_reach(const ChannelModel& cm, const std::vecto
   const Blocks there = at(far);
   if (there.fixed || (raise ? there.less : there.more)) return std::nullopt;
   // Every budget up to `near` is blocked; plans are looked for from `far` on.
-  BudgetReach reach{raise, near * budget, std::nullopt};
+  BudgetReach reach{raise, near * budget, std::nullopt, {}};
   for (const double step : witness_steps) {
     // The budget told to the planner, in cents, is the one the plan was found at.
     const double cents = far * budget * (raise ? 1.0 + step : 1.0 - step) * 100.0;
@@ -423,8 +423,10 @@ std::optional<BudgetReach> budget_reach(const ChannelModel& cm, const std::vecto
     RuleChange change = others;
     change.budget_factor *= client_budget / budget;
     const ChannelRules r = changed_rules(cm.rules, change);
-    if (start::nearest_plan(cm, r).keeps_every_rule()) {
+    const start::PlanTotals plan = start::nearest_plan(cm, r);
+    if (plan.keeps_every_rule()) {
       reach.with_plan = client_budget;
+      reach.plan = plan.values();
       break;
     }
   }

@@ -45,6 +45,7 @@ struct BudgetReach {
   bool raise = false;
   double bound = 0.0;
   std::optional<double> with_plan;
+  std::vector<double> plan;  // the plan found there, one value per variable of the channel
 };
 std::optional<BudgetReach> budget_reach(const ChannelModel& cm, const std::vector<ShowInfo>& shows,
                                         const RuleChange& others);
