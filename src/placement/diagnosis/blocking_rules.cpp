@@ -57,8 +57,8 @@ class Search {
     const std::vector<std::size_t> proposed = propose(d, had_plan);
     if (proposed.empty()) return had_plan;
     decide(proposed, d);
-    recheck_settled(d);
     if (options_.measure_least_changes) measure(d);
+    recheck_settled(d);
     return had_plan;
   }
 
@@ -149,12 +149,12 @@ class Search {
   }
 
   // A settled family whose bound no longer blocks every plan once the searched families
-  // are lifted too is put back like a proposed one: it stays in the set only when the
-  // search must still break it.
+  // shown needed are lifted too is put back like a proposed one: it stays in the set only
+  // when the search must still break it.
   void recheck_settled(Diagnosis& d) {
     std::vector<Family> searched;
     for (const BlockingFamily& b : d.families) {
-      if (!b.bound) searched.push_back(b.family);
+      if (!b.bound && b.proven) searched.push_back(b.family);
     }
     if (searched.empty()) return;
     for (std::size_t n = 0; n < causes_.families.size(); ++n) {

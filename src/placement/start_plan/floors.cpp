@@ -139,9 +139,9 @@ void repair_floors(PlanTotals& plan, const std::vector<Placement>& cheapest, lon
   }
 }
 
-void reach_floors(PlanTotals& plan, const std::vector<Placement>& order) {
+void reach_floors(PlanTotals& plan, const std::vector<Placement>& order, long most_work) {
   if (order.empty()) return;
-  Effort effort(floor_search_work);
+  Effort effort(std::min(floor_search_work, most_work));
   descend(plan, order, effort);
   std::mt19937 random(floor_search_seed);
   std::uniform_int_distribution<std::size_t> any(0, order.size() - 1);

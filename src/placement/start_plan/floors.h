@@ -21,7 +21,9 @@ void repair_floors(PlanTotals& plan, const std::vector<Placement>& cheapest,
 // For channels whose shows can carry little more than the budget, where the fills strand
 // the last euros and GRPs in airings that the caps leave no room for: an exchange search
 // on the shortfall alone, with seeded random kicks out of dead ends (see floors.cpp).
-// Keeps every cap; ends at a plan that meets the floors, or when its work is done.
-void reach_floors(PlanTotals& plan, const std::vector<Placement>& order);
+// Keeps every cap; ends at a plan that meets the floors, or when its work is done: its own
+// measure, or `most_work` placements weighed when that is less.
+void reach_floors(PlanTotals& plan, const std::vector<Placement>& order,
+                  long most_work = std::numeric_limits<long>::max());
 
 }  // namespace spotplan::start

@@ -26,8 +26,11 @@ void sort_by_objective(std::vector<PlanTotals>& plans) {
 }
 
 // Under rules that may leave no plan (a change the diagnosis weighs), the repair of a fill
-// weighs at most this many placements: some ten passes over the largest channels'.
+// weighs at most this many placements: some ten passes over the largest channels'; and
+// the search on the shortfall at most this many per placement of the channel, so that on
+// small channels its kicks end long before its own measure of work.
 constexpr long bounded_repair_work = 10'000'000;
+constexpr long bounded_search_work_per_placement = 200;
 
 // The preselections, then the fill, brought up to the floors.
 PlanTotals filled_plan(const ChannelModel& cm, const ChannelRules& rules, const PlacementOrders& orders, const Fill& f,
@@ -107,7 +110,7 @@ PlanTotals start::nearest_plan(const ChannelModel& cm, const ChannelRules& rules
   FillsUnder filled = fills_under(cm, rules, orders, true);
   if (!filled.keeping.empty()) return filled.keeping.front();
   PlanTotals closest = lowest_shortfall(filled.short_of_floors);
-  reach_floors(closest, orders.cheapest);
+  reach_floors(closest, orders.cheapest, bounded_search_work_per_placement * static_cast<long>(orders.cheapest.size()));
   return closest;
 }
 
