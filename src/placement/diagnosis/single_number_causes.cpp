@@ -15,6 +15,7 @@ namespace {
 constexpr double largest_budget = 1e9;
 constexpr double smallest_factor = 1e-9;
 constexpr double budget_precision = 0.001;  // euros: a tenth of a cent
+constexpr int budget_halvings = 200;          // enough for any budget of doubles
 // Beyond the bound, the plans at the nearest budget are looked for this far further off.
 constexpr double witness_steps[] = {0.0, 0.05, 0.25};
 // The factor by which the caps must rise is found to this many halvings of its logarithm
@@ -407,7 +408,7 @@ std::optional<BudgetReach> budget_reach(const ChannelModel& cm, const std::vecto
     far = raise ? 2.0 * far : 0.5 * far;
     if ((raise && far * budget > largest_budget) || (!raise && far < smallest_factor)) return std::nullopt;
   }
-  while (std::fabs(far - near) * budget > budget_precision) {
+  for (int n = 0; n < budget_halvings && std::fabs(far - near) * budget > budget_precision; ++n) {
     const double mid = 0.5 * (near + far);
     (blocked(mid) ? near : far) = mid;
   }
