@@ -199,8 +199,8 @@ const SpotInfo* short_spot(const std::vector<SpotInfo>& spots) {
 
 // One channel row that has a name and is not package based: its TVInfo, or nothing when its
 // client budget is not positive.
-std::optional<TVInfo> read_channel(const BriefSheet& s, const BriefLayout& l, int row, const std::string& key,
-                                   const SpotInfo* short_spot) {
+std::optional<TVInfo> read_channel(const BriefSheet& s, const BriefLayout& l, int row, const Value& name,
+                                   const std::string& key, const SpotInfo* short_spot) {
   const std::string of_tv = " of tv " + key;
   const int budget_col = l.tv_info_budget_eur_col;
   const Value budget = s.at(row, budget_col);
@@ -217,6 +217,7 @@ std::optional<TVInfo> read_channel(const BriefSheet& s, const BriefLayout& l, in
 
   TVInfo tv;
   tv.name = key;
+  tv.brief_name = trim(text_form(name));
   tv.client_budget_eur = *client_budget;
   tv.share = s.at(row, l.tv_info_share_col);
   tv.cpp_selling_eur = s.number(row, l.tv_info_cpp_selling_eur_col, "cpp_selling_eur" + of_tv, amount_range);
@@ -259,7 +260,7 @@ InsertionMap<std::string, TVInfo> read_channels(const BriefSheet& s, const Brief
       log_warning(fmt::format("Skipping {} because it is package based -- not supported at the moment", key));
       continue;
     }
-    if (auto tv = read_channel(s, l, row, key, shorter)) {
+    if (auto tv = read_channel(s, l, row, name, key, shorter)) {
       tvs[key] = std::move(*tv);  // a repeated key keeps the place of its first row
     } else {
       log_warning(fmt::format("TV budget for {} is not positive so skipping it.", key));

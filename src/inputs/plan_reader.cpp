@@ -216,7 +216,10 @@ ShowInfo read_show_row(const workbook::Sheet& ws, int row, const std::string& tv
   info.sheet_name = ws.name();
   info.sheet_row = row;
   info.first_day_col = layout.col_plan_start.value_or(0);
-  if (layout.col_show) info.name = lower_case(trim(text_form(ws.cell(row, *layout.col_show))));
+  if (layout.col_show) {
+    info.plan_name = trim(text_form(ws.cell(row, *layout.col_show)));
+    info.name = lower_case(info.plan_name);
+  }
   const std::string& show = info.name;
 
   if (layout.no_time) {

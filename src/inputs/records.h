@@ -40,7 +40,10 @@ struct SpotInfo {
 };
 
 struct TVInfo {
-  std::string name;
+  std::string name;  // the channel key
+  // The channel as the brief writes it, for what the planner reads; the log's dump keeps
+  // to the key.
+  std::string brief_name;
   Number client_budget_eur;
   Value share;
   Number cpp_selling_eur;
@@ -74,7 +77,8 @@ struct BriefInfo {
 };
 
 struct ShowInfo {
-  std::string name;
+  std::string name;       // in lower case, as the log names it
+  std::string plan_name;  // as the plan sheet writes it, for what the planner reads
   // Hours after midnight (a double), empty, or in no-time mode the placeholder date-time.
   Value time_start;
   Value time_end;

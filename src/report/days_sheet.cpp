@@ -28,18 +28,21 @@ void write_days_sheet(Book& book, const BriefInfo& brief, const std::vector<Plan
   lxw_worksheet* ws = add_sheet(book, days_sheet_name);
   const int day_cnt = campaign_day_count(*brief.start_date, *brief.end_date);
   const auto total_col = static_cast<lxw_col_t>(day_cnt + 1);
-  write_headings(book, ws, {"Channel"}, 1);
+  std::vector<std::string> names;
+  for (const PlanFigures& f : channels) names.push_back(f.name);
+  // A printed page holds whole ISO weeks.
+  std::vector<SheetColumn> layout = {{"Channel", name_width(names, 12)}};
+  for (int j = 0; j < day_cnt; ++j) {
+    const Date day = *brief.start_date + std::chrono::days{j};
+    layout.push_back({"", 6.5, j == 0 || iso_weekday(day) == 1});
+  }
+  layout.push_back({"Total", 8, true});
+  lay_out_table(book, ws, layout, 1);
   for (int j = 0; j < day_cnt; ++j) {
     lxw_datetime day = datetime_of(*brief.start_date + std::chrono::days{j});
     check(worksheet_write_datetime(ws, header_row, static_cast<lxw_col_t>(j + 1), &day, book.formats.day_header),
           "cannot write a day of the header");
   }
-  write_cell(ws, header_row, total_col, std::string("Total"), book.formats.header);
-  std::size_t key_width = 12;
-  for (const PlanFigures& f : channels) key_width = std::max(key_width, character_count(f.tv) + 2);
-  check(worksheet_set_column(ws, 0, 0, static_cast<double>(key_width), nullptr), "cannot set a column's width");
-  check(worksheet_set_column(ws, 1, total_col - 1, 6.5, nullptr), "cannot set a column's width");
-  check(worksheet_set_column(ws, total_col, total_col, 8, nullptr), "cannot set a column's width");
 
   lxw_format* count = book.formats.cells[static_cast<int>(Kind::count)];
   lxw_format* total = book.formats.totals[static_cast<int>(Kind::count)];
@@ -47,7 +50,7 @@ void write_days_sheet(Book& book, const BriefInfo& brief, const std::vector<Plan
   lxw_row_t row = first_data_row;
   for (const PlanFigures& f : channels) {
     if (!f.has_plan) continue;
-    write_cell(ws, row, 0, f.tv, nullptr);
+    write_cell(ws, row, 0, f.name, nullptr);
     for (int j = 0; j < day_cnt; ++j) {
       const double airings = f.day_airings[static_cast<std::size_t>(j)];
       day_totals[static_cast<std::size_t>(j)] += airings;

@@ -1,8 +1,11 @@
 #include "report/plan_figures.h"
 
-#include "placement/campaign_calendar.h"
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdlib>
+
 #include "placement/channel_rules.h"
-#include "placement/prices.h"
 #include "placement/solver_status.h"
 
 namespace spotplan {
@@ -19,30 +22,58 @@ std::optional<std::size_t> spot_of(const std::vector<SpotInfo>& spots, const std
   return std::nullopt;
 }
 
-std::vector<WeekFigures> brief_weeks(const BriefInfo& brief, const TVInfo& tv_info, int day_cnt,
-                                     std::vector<std::vector<std::size_t>>& weeks_of_day) {
-  weeks_of_day.assign(static_cast<std::size_t>(day_cnt), {});
+std::vector<WeekFigures> brief_weeks(const ChannelRules& rules) {
   std::vector<WeekFigures> weeks;
-  for (const WeekCap& cap : brief_week_caps(brief, tv_info.client_budget_eur.value)) {
+  const auto spot_cnt = static_cast<std::size_t>(rules.spot_cnt);
+  for (const WeekCap& cap : rules.week_caps) {
     WeekFigures w;
     w.week = cap.week;
+    w.days = static_cast<int>(cap.days.size());
+    w.spot_airings.assign(spot_cnt, 0);
+    w.spot_grps.assign(spot_cnt, 0.0);
     w.brief_share = cap.share;
     w.budget = cap.budget;
     w.cap = cap.cap;
-    for (int j : cap.days) {
-      weeks_of_day[static_cast<std::size_t>(j)].push_back(weeks.size());
-      ++w.days;
-    }
     weeks.push_back(w);
   }
   return weeks;
 }
 
+// A day on which some show may air some spot.
+std::vector<bool> open_days(const ChannelRules& rules) {
+  std::vector<bool> open(static_cast<std::size_t>(rules.day_cnt), false);
+  for (int i = 0; i < rules.show_cnt; ++i) {
+    for (int j = 0; j < rules.day_cnt; ++j) {
+      for (int k = 0; k < rules.spot_cnt; ++k) {
+        if (rules.allowed({i, j, k})) open[static_cast<std::size_t>(j)] = true;
+      }
+    }
+  }
+  return open;
+}
+
+int daily_diff(const std::vector<int>& day_airings, const std::vector<bool>& open) {
+  int sum = 0;
+  for (std::size_t j = 0; j + 1 < day_airings.size(); ++j) {
+    if (open[j] && open[j + 1]) sum += std::abs(day_airings[j] - day_airings[j + 1]);
+  }
+  return sum;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+  return text;
+}
+
 }  // namespace
+
+std::string brief_name(const TVInfo& tv) { return tv.brief_name.empty() ? tv.name : tv.brief_name; }
 
 PlanFigures figures_without_plan(const std::string& tv, const std::string& status_name) {
   PlanFigures f;
   f.tv = tv;
+  f.name = tv;
   f.status_name = status_name;
   return f;
 }
@@ -50,45 +81,67 @@ PlanFigures figures_without_plan(const std::string& tv, const std::string& statu
 PlanFigures plan_figures(const std::string& tv, const std::string& status_name, const BriefInfo& brief,
                          const std::vector<ShowInfo>& shows, const LabelMatrix& label_mat) {
   const TVInfo& tv_info = brief.tvs_info.at(tv);
+  const ChannelRules rules = channel_rules(tv, brief, shows);
+  const auto spot_cnt = static_cast<std::size_t>(rules.spot_cnt);
   PlanFigures f = figures_without_plan(tv, status_name);
+  f.name = brief_name(tv_info);
   f.has_plan = true;
-  f.client_budget = tv_info.client_budget_eur.value;
-  f.pt_share_target = brief.pt_share.value;
-  f.target_aff = tv_info.target_aff.value;
+  f.client_budget = rules.client_budget;
+  f.pt_share_target = rules.pt_share;
+  f.target_aff = rules.target_aff;
   if (tv_info.target_grp) f.target_grp = tv_info.target_grp->value;
+  f.spot_caps = rules.spot_caps;
 
-  const int day_cnt = campaign_day_count(*brief.start_date, *brief.end_date);
-  std::vector<std::vector<std::size_t>> weeks_of_day;
-  f.weeks = brief_weeks(brief, tv_info, day_cnt, weeks_of_day);
-  f.spot_airings.assign(brief.spots_info.size(), 0);
-  f.day_airings.assign(static_cast<std::size_t>(day_cnt), 0);
-
-  const PriceMatrix selling = show_spot_selling_prices(tv, tv_info, brief.spots_info, shows);
-  const PriceMatrix buying = show_spot_buying_prices(tv, tv_info, brief.spots_info, shows);
-  for (std::size_t i = 0; i < shows.size() && i < label_mat.size(); ++i) {
+  f.weeks = brief_weeks(rules);
+  f.spot_airings.assign(spot_cnt, 0);
+  f.spot_selling.assign(spot_cnt, 0.0);
+  f.day_airings.assign(static_cast<std::size_t>(rules.day_cnt), 0);
+  for (std::size_t i = 0; i < shows.size(); ++i) {
     const ShowInfo& show = shows[i];
+    ShowFigures s;
+    s.name = show.plan_name.empty() ? show.name : show.plan_name;
+    s.pt = show.pt;
+    s.spot_airings.assign(spot_cnt, 0);
     const bool prime_time = show.pt.value_or(false);
-    for (std::size_t j = 0; j < label_mat[i].size() && j < f.day_airings.size(); ++j) {
-      const auto k = spot_of(brief.spots_info, label_mat[i][j]);
+    const std::vector<std::string> no_labels;
+    const std::vector<std::string>& labels = i < label_mat.size() ? label_mat[i] : no_labels;
+    for (std::size_t j = 0; j < labels.size() && j < f.day_airings.size(); ++j) {
+      const auto k = spot_of(brief.spots_info, labels[j]);
       if (!k) continue;
-      ++f.airings;
-      ++f.spot_airings[*k];
+      const double selling = rules.selling_price(static_cast<int>(i), static_cast<int>(*k));
+      const double buying = rules.buying_price(static_cast<int>(i), static_cast<int>(*k));
+      ++s.airings;
+      ++s.spot_airings[*k];
+      if (show.preselected_spots[j] == static_cast<int>(*k)) ++s.preselected;
+      s.grps += show.cpp_coef;
+      s.selling_value += selling;
+      s.buying_cost += buying;
       ++f.day_airings[j];
-      f.grps += show.cpp_coef;
+      f.spot_selling[*k] += selling;
       f.trps += show.cpp_target_coef;
       if (prime_time) {
         f.pt_grps += show.cpp_coef;
         f.pt_trps += show.cpp_target_coef;
       }
-      f.selling_value += selling[i][*k];
-      f.buying_cost += buying[i][*k];
-      for (std::size_t w : weeks_of_day[j]) {
-        ++f.weeks[w].airings;
-        f.weeks[w].grps += show.cpp_coef;
-        f.weeks[w].selling_value += selling[i][*k];
+      for (int w : rules.week_caps_of_day[j]) {
+        WeekFigures& week = f.weeks[static_cast<std::size_t>(w)];
+        ++week.airings;
+        ++week.spot_airings[*k];
+        week.grps += show.cpp_coef;
+        week.spot_grps[*k] += show.cpp_coef;
+        week.selling_value += selling;
+        week.buying_cost += buying;
       }
     }
+    f.airings += s.airings;
+    f.preselected += s.preselected;
+    for (std::size_t k = 0; k < spot_cnt; ++k) f.spot_airings[k] += s.spot_airings[k];
+    f.grps += s.grps;
+    f.selling_value += s.selling_value;
+    f.buying_cost += s.buying_cost;
+    f.shows.push_back(std::move(s));
   }
+  f.daily_diff = daily_diff(f.day_airings, open_days(rules));
   return f;
 }
 
@@ -127,12 +180,79 @@ std::optional<bool> grp_target_met(const PlanFigures& f) {
 
 bool under_cap(const WeekFigures& week) { return week.selling_value <= week.cap + tolerance; }
 
-std::vector<std::string> missed_targets(const PlanFigures& f) {
+bool spot_caps_kept(const PlanFigures& f) {
+  for (std::size_t k = 0; k < f.spot_selling.size() && k < f.spot_caps.size(); ++k) {
+    if (f.spot_selling[k] > f.spot_caps[k] + tolerance) return false;
+  }
+  return true;
+}
+
+bool week_caps_kept(const PlanFigures& f) {
+  for (const WeekFigures& week : f.weeks) {
+    if (!under_cap(week)) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> missed_rules(const PlanFigures& f) {
   std::vector<std::string> missed;
   if (!in_budget_window(f)) missed.emplace_back("budget");
   if (grp_target_met(f) == false) missed.emplace_back("GRP");
   if (!affinity_met(f)) missed.emplace_back("affinity");
+  if (!spot_caps_kept(f)) missed.emplace_back("spot cap");
+  if (!week_caps_kept(f)) missed.emplace_back("week cap");
   return missed;
 }
+
+std::string rules_text(const PlanFigures& f) {
+  const std::vector<std::string> missed = missed_rules(f);
+  return missed.empty() ? "met" : "missed: " + joined(missed);
+}
+
+bool is_loss(const PlanFigures& f) { return f.buying_cost > f.selling_value + tolerance; }
+
+std::optional<double> pt_share_off(const PlanFigures& f) {
+  const std::optional<double> share = pt_share(f);
+  if (!share) return std::nullopt;
+  return (*share - f.pt_share_target) * 100.0;
+}
+
+double week_share_off(const PlanFigures& f, const WeekFigures& week) {
+  return (planned_share(f, week) - week.brief_share) * 100.0;
+}
+
+std::optional<WeekShortfall> largest_week_shortfall(const PlanFigures& f) {
+  if (f.selling_value == 0.0) return std::nullopt;
+  std::optional<WeekShortfall> largest;
+  for (const WeekFigures& week : f.weeks) {
+    if (week.days == 0) continue;
+    const double off = std::min(0.0, week_share_off(f, week));
+    if (!largest || off < largest->points) largest = WeekShortfall{week.week, off};
+  }
+  return largest;
+}
+
+// Adding 0 turns a rounded -0 into 0.
+double rounded_points(double points) { return std::round(points * 10.0) / 10.0 + 0.0; }
+
+std::string points_text(double points) {
+  const double shown = rounded_points(points);
+  if (shown == 0.0) return "0.0 pts";
+  return fmt::format("{:+.1f} pts", shown);
+}
+
+std::vector<std::string> plan_marks(const PlanFigures& f) {
+  std::vector<std::string> marks;
+  if (const auto off = pt_share_off(f); off && std::fabs(rounded_points(*off)) > goal_mark_points) {
+    marks.push_back("PT " + points_text(*off));
+  }
+  if (const auto lag = largest_week_shortfall(f); lag && std::fabs(rounded_points(lag->points)) > goal_mark_points) {
+    marks.push_back(fmt::format("week {} {}", lag->week, points_text(lag->points)));
+  }
+  if (is_loss(f)) marks.emplace_back("loss");
+  return marks;
+}
+
+std::string marks_text(const PlanFigures& f) { return joined(plan_marks(f)); }
 
 }  // namespace spotplan

@@ -20,23 +20,24 @@ struct TableColumn {
 constexpr TableColumn table_columns[] = {
     {"Channel", Align::left},      {"Status", Align::left},         {"Airings", Align::right},
     {"GRPs", Align::right},        {"GRP target", Align::right},    {"Affinity", Align::right},
-    {"Buying cost", Align::right}, {"Selling value", Align::right}, {"Targets", Align::left},
+    {"Buying cost", Align::right}, {"Selling value", Align::right}, {"Rules", Align::left},
+    {"PT off", Align::right},      {"Week lag", Align::right},      {"Daily diff", Align::right},
+    {"Marks", Align::left},
 };
 constexpr std::size_t column_count = std::size(table_columns);
 using Row = std::vector<std::string>;
 
-std::string targets_text(const PlanFigures& f) {
-  const std::vector<std::string> missed = missed_targets(f);
-  if (missed.empty()) return "met";
-  std::string text = "missed:";
-  for (std::size_t i = 0; i < missed.size(); ++i) text += (i == 0 ? " " : ", ") + missed[i];
-  return text;
-}
-
 Row channel_row(const PlanFigures& f) {
-  if (!f.has_plan) return {f.tv, f.status_name, "", "", "", "", "", "", ""};
+  if (!f.has_plan) {
+    Row row(column_count);
+    row[0] = f.name;
+    row[1] = f.status_name;
+    return row;
+  }
   const std::optional<double> aff = affinity(f);
-  return {f.tv,
+  const std::optional<double> pt_off = pt_share_off(f);
+  const std::optional<WeekShortfall> lag = largest_week_shortfall(f);
+  return {f.name,
           f.status_name,
           std::to_string(f.airings),
           grouped_amount(f.grps),
@@ -44,7 +45,11 @@ Row channel_row(const PlanFigures& f) {
           aff ? fmt::format("{:.2f}", *aff) : "-",
           grouped_amount(f.buying_cost),
           grouped_amount(f.selling_value),
-          targets_text(f)};
+          rules_text(f),
+          pt_off ? points_text(*pt_off) : "-",
+          lag ? points_text(lag->points) : "-",
+          std::to_string(f.daily_diff),
+          marks_text(f)};
 }
 
 Row total_row(const std::vector<PlanFigures>& channels) {
@@ -66,6 +71,10 @@ Row total_row(const std::vector<PlanFigures>& channels) {
           grps == 0.0 ? "-" : fmt::format("{:.2f}", trps / grps),
           grouped_amount(buying),
           grouped_amount(selling),
+          "",
+          "",
+          "",
+          "",
           ""};
 }
 

@@ -50,6 +50,7 @@ std::vector<PlanFigures> run_figures(const BriefInfo& brief,
           plan_figures(outcome.tv, outcome.status_name, brief, tv_shows_info.at(outcome.tv), *outcome.written_labels));
     } else {
       figures.push_back(figures_without_plan(outcome.tv, outcome.status_name));
+      figures.back().name = brief_name(brief.tvs_info.at(outcome.tv));
       figures.back().why_no_plan = outcome.why_no_plan;
     }
   }

@@ -1,8 +1,10 @@
 // A real spreadsheet application opens the planned demo: LibreOffice Calc converts
 // plan_out.xlsx to CSV, and the labels stand in the day cells with the formulas' counts
-// recalculated from them; and plan_report.xlsx converts sheet by sheet, charts included.
+// recalculated from them; plan_report.xlsx converts sheet by sheet, charts included; and
+// its Channels sheet prints on readable A4 pages across.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,7 @@
 #include "e2e_campaign.h"
 #include "inputs/text.h"
 #include "support/raw_package.h"
+#include "workbook/cell_ref.h"
 
 namespace spotplan::testing {
 namespace {
@@ -59,6 +62,9 @@ std::string at(const Table& table, std::size_t row, std::size_t col) {
 }
 
 bool soffice_available() { return std::system("command -v soffice > /dev/null 2>&1") == 0; }
+bool poppler_available() {
+  return std::system("command -v pdftotext > /dev/null && command -v pdfinfo > /dev/null") == 0;
+}
 
 // Converts the workbook with LibreOffice's filter into dir/<outdir>; what soffice says goes
 // to dir/soffice.txt.
@@ -185,7 +191,7 @@ TEST(LibreOffice, OpensEverySheetAndChartOfTheDemoReport) {
     if (xml.find("<chart:chart ") != std::string::npos) charts.push_back(xml);
   }
   const workbook::Sheet& weeks = *report.sheet_by_name("Weeks");
-  const std::vector<std::string> channels = {"novaone", "novatwo", "citylinktv"};
+  const std::vector<std::string> channels = {"Nova One", "Nova Two", "Citylink TV"};
   ASSERT_EQ(charts.size(), 1 + channels.size()) << read_file(dir / "soffice.txt");
   const auto chart_titled = [&](const std::string& title) {
     const auto found = std::find_if(charts.begin(), charts.end(), [&](const std::string& xml) {
@@ -202,10 +208,111 @@ TEST(LibreOffice, OpensEverySheetAndChartOfTheDemoReport) {
       last = row;
     }
     const std::string xml = chart_titled("Weekly share of " + tv);
-    for (const char col : {'B', 'G', 'H'}) {
+    // The weeks, the planned and the brief's shares.
+    std::vector<std::string> cols = {"B"};
+    for (int col = 1; col <= 40; ++col) {
+      const Value header = weeks.cell(2, col);
+      if (header == Value{"Planned share"} || header == Value{"Brief share"})
+        cols.push_back(workbook::column_letters(col));
+    }
+    ASSERT_EQ(cols.size(), 3u);
+    for (const std::string& col : cols) {
       const std::string range = fmt::format("Weeks.{0}{1}:Weeks.{0}{2}", col, first, last);
       EXPECT_NE(xml.find("cell-range-address=\"" + range + "\""), std::string::npos) << tv << " " << range;
     }
+  }
+}
+
+}  // namespace
+}  // namespace spotplan::testing
+
+namespace spotplan::testing {
+namespace {
+
+// What a command prints on its standard output.
+std::string output_of(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
+}
+
+struct PdfPage {
+  std::string text;
+  double width = 0, height = 0;
+  std::vector<double> word_heights;
+};
+
+std::vector<PdfPage> pdf_pages(const std::filesystem::path& pdf) {
+  const std::string info = output_of("pdfinfo -f 1 -l 1000 '" + pdf.string() + "'");
+  std::vector<PdfPage> pages;
+  const std::regex size(R"(Page +\d+ size: +([\d.]+) x ([\d.]+) pts)");
+  for (std::sregex_iterator it(info.begin(), info.end(), size), end; it != end; ++it) {
+    PdfPage page;
+    page.width = std::stod((*it)[1]);
+    page.height = std::stod((*it)[2]);
+    pages.push_back(page);
+  }
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const std::string range = fmt::format("-f {0} -l {0} ", p + 1);
+    pages[p].text = output_of("pdftotext -layout " + range + "'" + pdf.string() + "' -");
+    const std::string boxes = output_of("pdftotext -bbox " + range + "'" + pdf.string() + "' -");
+    const std::regex word(R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">)re");
+    for (std::sregex_iterator it(boxes.begin(), boxes.end(), word), end; it != end; ++it) {
+      pages[p].word_heights.push_back(std::stod((*it)[2]) - std::stod((*it)[1]));
+    }
+  }
+  return pages;
+}
+
+// The height that LibreOffice gives a word of the workbooks' 11 pt text printed at 100 %,
+// from a workbook of one cell.
+double full_size_word_height(const std::filesystem::path& dir) {
+  const std::filesystem::path file = dir / "reference.xlsx";
+  lxw_workbook* wb = workbook_new(file.c_str());
+  worksheet_write_string(workbook_add_worksheet(wb, nullptr), 0, 0, "Reference", nullptr);
+  if (workbook_close(wb) != LXW_NO_ERROR) return 0;
+  if (convert(dir, "reference.xlsx", "pdf", "reference") != 0) return 0;
+  const std::vector<PdfPage> pages = pdf_pages(dir / "reference" / "reference.pdf");
+  return pages.empty() || pages[0].word_heights.empty() ? 0 : pages[0].word_heights[0];
+}
+
+TEST(LibreOffice, PrintsTheDemoReportsChannelsOnReadableA4PagesAcross) {
+  if (!soffice_available() || !poppler_available()) {
+    GTEST_SKIP() << "soffice or poppler-utils is not installed (scripts/setup --tests installs them)";
+  }
+  TempDir dir;
+  copy_demo_folder(dir.path());
+  const RunResult run = run_spotplan(dir.path());
+  ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+  ASSERT_EQ(convert(dir.path(), "plan_report.xlsx", "pdf", "pdf"), 0) << read_file(dir / "soffice.txt");
+  const double full_size = full_size_word_height(dir.path());
+  ASSERT_GT(full_size, 0) << read_file(dir / "soffice.txt");
+
+  // Each page's footer names its sheet.
+  std::vector<PdfPage> channels;
+  for (PdfPage& page : pdf_pages(dir / "pdf" / "plan_report.pdf")) {
+    if (std::regex_search(page.text, std::regex(R"(\n *Channels +Page \d+ of \d+)"))) channels.push_back(page);
+  }
+  // Its columns in groups, more than one page of them, each page across.
+  ASSERT_GE(channels.size(), 3u);
+  for (std::size_t p = 0; p < channels.size(); ++p) {
+    SCOPED_TRACE(fmt::format("Channels page {}", p + 1));
+    const PdfPage& page = channels[p];
+    EXPECT_NEAR(page.width, 841.89, 1);  // A4 across
+    EXPECT_NEAR(page.height, 595.3, 1);
+    // The channels as the brief writes them on every page, through the repeated column.
+    for (const char* name : {"Nova One", "Nova Two", "Citylink TV"}) {
+      EXPECT_NE(page.text.find(name), std::string::npos) << name << " on\n" << page.text;
+    }
+    // No word smaller than 11 pt text printed at 8 pt: a scale of at least 73 %.
+    ASSERT_FALSE(page.word_heights.empty());
+    const double smallest = *std::min_element(page.word_heights.begin(), page.word_heights.end());
+    EXPECT_GE(11.0 * smallest / full_size, 8.0) << "scale " << smallest / full_size;
+    EXPECT_GE(smallest / full_size, 0.6);
   }
 }
 

@@ -204,7 +204,7 @@ TEST_F(PlanRunTest, FailedChannelIsWrittenAndTheClosingWarningFollowsTheSave) {
   ASSERT_TRUE(report.workbook) << report.error;
   const workbook::Sheet* why = report.workbook->sheet_by_name("Why no plan");
   ASSERT_TRUE(why);
-  EXPECT_EQ(why->cell(3, 1), Value{std::string("channel2")});
+  EXPECT_EQ(why->cell(3, 1), Value{std::string("Channel 2")});  // as the brief names it
   EXPECT_EQ(why->cell(3, 2), Value{std::string("Infeasible")});
   EXPECT_EQ(why->cell(3, 3), Value{out[3].substr(std::string("Warning: channel2: ").size())});
   // The neighbours of the written cells are untouched: row labels and the other channels.

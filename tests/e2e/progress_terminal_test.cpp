@@ -108,7 +108,7 @@ TEST(ResultsTableOnATerminal, FollowsTheStatusLinesAndTheClosingWarning) {
   ASSERT_NE(hint_in_log, std::string::npos) << log;
   std::string table = log.substr(hint_in_log + last_hint.size());
   ASSERT_NE(table.find("\nChannel "), std::string::npos) << table;
-  ASSERT_NE(table.find("channel2 "), std::string::npos) << table;
+  ASSERT_NE(table.find("\nChannel 2 "), std::string::npos) << table;
   ASSERT_NE(table.find("Report:  "), std::string::npos) << table;
 
   // On the terminal the same lines, each ended by the terminal's CR LF, right after the

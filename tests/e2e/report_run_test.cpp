@@ -28,6 +28,8 @@ struct Counted {
   double grps = 0, pt_grps = 0, trps = 0, pt_trps = 0, selling = 0, buying = 0;
   std::map<std::int64_t, double> week_selling, week_grps, week_airings, week_days;
   std::vector<double> day_airings;
+  std::vector<int> show_airings;  // per show row
+  int preselected_kept = 0;       // labels of plan.xlsx that plan_out.xlsx keeps
 };
 
 struct Inputs {
@@ -48,10 +50,13 @@ Inputs read_inputs(const std::filesystem::path& dir) {
   return in;
 }
 
-Counted count_written_plan(const Inputs& in, const std::string& tv, workbook::Workbook& plan_out) {
+Counted count_written_plan(const Inputs& in, const std::string& tv, workbook::Workbook& plan_out,
+                           workbook::Workbook& plan) {
   const auto found = get_conf_sheet(tv, in.conf, plan_out);
   EXPECT_TRUE(found) << tv;
   const std::vector<ShowInfo> shows = extract_tv_shows_info(*found->sheet, tv, *found->layout, in.brief);
+  const auto blank = get_conf_sheet(tv, in.conf, plan);
+  const std::vector<ShowInfo> blank_shows = extract_tv_shows_info(*blank->sheet, tv, *blank->layout, in.brief);
   const TVInfo& tv_info = in.brief.tvs_info.at(tv);
   const PriceMatrix selling = show_spot_selling_prices(tv, tv_info, in.brief.spots_info, shows);
   const PriceMatrix buying = show_spot_buying_prices(tv, tv_info, in.brief.spots_info, shows);
@@ -60,10 +65,13 @@ Counted count_written_plan(const Inputs& in, const std::string& tv, workbook::Wo
   c.spot_airings.assign(in.brief.spots_info.size(), 0);
   c.day_airings.assign(static_cast<std::size_t>(day_cnt), 0);
   for (int j = 0; j < day_cnt; ++j) ++c.week_days[iso_week_number(*in.brief.start_date + std::chrono::days{j})];
+  c.show_airings.assign(shows.size(), 0);
   for (std::size_t i = 0; i < shows.size(); ++i) {
     for (int j = 0; j < day_cnt; ++j) {
       const int k = shows[i].preselected_spots[static_cast<std::size_t>(j)];
       if (k < 0) continue;
+      ++c.show_airings[i];
+      if (blank_shows[i].preselected_spots[static_cast<std::size_t>(j)] == k) ++c.preselected_kept;
       const double grp = shows[i].cpp_coef, trp = shows[i].cpp_target_coef;
       const bool pt = shows[i].pt.value_or(false);
       const double price = selling[i][static_cast<std::size_t>(k)];
@@ -91,9 +99,12 @@ std::string text_at(const workbook::Sheet& sheet, int row, int col) {
   return text ? *text : "";
 }
 
+// Header text -> column; no-break spaces read as plain ones.
 std::map<std::string, int> header_columns(const workbook::Sheet& sheet) {
   std::map<std::string, int> columns;
-  for (int col = 1; !is_empty(sheet.cell(2, col)); ++col) columns[text_at(sheet, 2, col)] = col;
+  for (int col = 1; !is_empty(sheet.cell(2, col)); ++col) {
+    columns[std::regex_replace(text_at(sheet, 2, col), std::regex("\u00A0"), " ")] = col;
+  }
   return columns;
 }
 
@@ -124,22 +135,33 @@ TEST(ReportRun, EveryFigureOfTheDemoReportMatchesThePlanWritten) {
   LogCapture reading_log;  // the plan reader's notes go to a log of the test's own
   const Inputs in = read_inputs(dir.path());
   const auto plan_out = open_plan_out(dir.path());
+  auto blank = workbook::open_workbook(dir / "plan.xlsx", workbook::Mode::cached_values);
+  ASSERT_TRUE(blank) << blank.error;
   auto opened = workbook::open_workbook(dir / "plan_report.xlsx", workbook::Mode::cached_values);
   ASSERT_TRUE(opened) << opened.error;
   workbook::Workbook& report = *opened.workbook;
   const workbook::Sheet& channels = *report.sheet_by_name("Channels");
   const workbook::Sheet& weeks = *report.sheet_by_name("Weeks");
   const workbook::Sheet& days = *report.sheet_by_name("Days");
+  const workbook::Sheet& shows = *report.sheet_by_name("Shows");
   auto col = header_columns(channels);
+  auto week_col = header_columns(weeks);
+  auto show_col = header_columns(shows);
+  int preselected = 0;
   const auto budgets = summary_budgets(run.log);
 
   double total_selling = 0.0;
   for (const auto& [tv, tv_info] : in.brief.tvs_info) {
     SCOPED_TRACE(tv);
-    const Counted c = count_written_plan(in, tv, *plan_out);
+    const Counted c = count_written_plan(in, tv, *plan_out, *blank.workbook);
     ASSERT_GT(c.airings, 0);
     total_selling += c.selling;
-    const int row = row_of(channels, tv);
+    preselected += c.preselected_kept;
+    // The channel as the brief writes it, its key beside it.
+    const std::string name = tv_info.brief_name;
+    ASSERT_NE(name, tv);
+    const int row = row_of(channels, name);
+    EXPECT_EQ(text_at(channels, row, col.at("Key")), tv);
     const auto at = [&](const std::string& header) { return number_of(channels.cell(row, col.at(header))); };
     EXPECT_TRUE(is_success_status(text_at(channels, row, col["Status"])));
     EXPECT_EQ(at("Airings"), c.airings);
@@ -182,26 +204,44 @@ TEST(ReportRun, EveryFigureOfTheDemoReportMatchesThePlanWritten) {
 
     for (const auto& [week, share] : in.brief.week_budgets_share) {
       SCOPED_TRACE(week);
-      const int wrow = row_of(weeks, tv, static_cast<int>(week));
-      const auto w = [&](int column) { return number_of(weeks.cell(wrow, column)); };
-      EXPECT_EQ(w(3), c.week_days.count(week) ? c.week_days.at(week) : 0);
-      EXPECT_EQ(w(4), c.week_airings.count(week) ? c.week_airings.at(week) : 0);
-      EXPECT_NEAR(w(5), c.week_grps.count(week) ? c.week_grps.at(week) : 0, 1e-9);
+      const int wrow = row_of(weeks, name, static_cast<int>(week));
+      const auto w = [&](const char* header) { return number_of(weeks.cell(wrow, week_col.at(header))); };
+      EXPECT_EQ(w("Days"), c.week_days.count(week) ? c.week_days.at(week) : 0);
+      EXPECT_EQ(w("Airings"), c.week_airings.count(week) ? c.week_airings.at(week) : 0);
+      EXPECT_NEAR(w("GRPs"), c.week_grps.count(week) ? c.week_grps.at(week) : 0, 1e-9);
       const double week_selling = c.week_selling.count(week) ? c.week_selling.at(week) : 0;
-      EXPECT_NEAR(w(6), week_selling, 1e-6);
-      EXPECT_NEAR(w(7), week_selling / c.selling, 1e-12);
-      EXPECT_EQ(w(8), share);
-      EXPECT_NEAR(w(9), share * budget, 1e-9);
-      EXPECT_NEAR(w(10), 1.2 * share * budget, 1e-9);
-      EXPECT_EQ(text_at(weeks, wrow, 11), week_selling <= 1.2 * share * budget + 1e-6 ? "yes" : "no");
+      EXPECT_NEAR(w("Selling value"), week_selling, 1e-6);
+      EXPECT_NEAR(w("Planned share"), week_selling / c.selling, 1e-12);
+      EXPECT_EQ(w("Brief share"), share);
+      EXPECT_NEAR(w("Week budget"), share * budget, 1e-9);
+      EXPECT_NEAR(w("Week cap (120 %)"), 1.2 * share * budget, 1e-9);
+      EXPECT_EQ(text_at(weeks, wrow, week_col.at("Under cap")),
+                week_selling <= 1.2 * share * budget + 1e-6 ? "yes" : "no");
     }
-    const int drow = row_of(days, tv);
+    // The Shows sheet: the written labels show by show, and a total that is the channel's.
+    const int first_show = row_of(shows, name);
+    for (std::size_t i = 0; i < c.show_airings.size(); ++i) {
+      EXPECT_EQ(number_of(shows.cell(first_show + static_cast<int>(i), show_col.at("Airings"))), c.show_airings[i])
+          << "show " << i;
+    }
+    const int show_total = first_show + static_cast<int>(c.show_airings.size());
+    EXPECT_EQ(text_at(shows, show_total, show_col.at("Show")), "Total");
+    EXPECT_EQ(number_of(shows.cell(show_total, show_col.at("Airings"))), c.airings);
+    EXPECT_EQ(number_of(shows.cell(show_total, show_col.at("Preselected"))), c.preselected_kept);
+    EXPECT_EQ(number_of(shows.cell(show_total, show_col.at("Added"))), c.airings - c.preselected_kept);
+    EXPECT_EQ(at("Preselected airings"), c.preselected_kept);
+    EXPECT_NEAR(number_of(shows.cell(show_total, show_col.at("GRPs"))), c.grps, 1e-9);
+    EXPECT_NEAR(number_of(shows.cell(show_total, show_col.at("Buying cost"))), c.buying, 1e-6);
+    EXPECT_NEAR(number_of(shows.cell(show_total, show_col.at("Selling value"))), c.selling, 1e-6);
+    const int drow = row_of(days, name);
     for (std::size_t j = 0; j < c.day_airings.size(); ++j) {
       EXPECT_EQ(number_of(days.cell(drow, static_cast<int>(j) + 2)), c.day_airings[j]) << "day " << j;
     }
   }
   const int total = row_of(channels, "Total");
   EXPECT_NEAR(number_of(channels.cell(total, col["Selling value"])), total_selling, 1e-6);
+  EXPECT_GT(preselected, 0);  // the example preselects airings
+  EXPECT_EQ(number_of(channels.cell(total, col["Preselected airings"])), preselected);
 }
 
 // A report from an earlier run, beside that run's plan_out.xlsx, is removed as soon as a
@@ -298,15 +338,15 @@ TEST(ReportRun, RedirectedOutputPrintsNoTableButTheLogEndsWithIt) {
   ASSERT_EQ(tail.size(), 10u) << run.log;
   EXPECT_EQ(tail[0], "");
   EXPECT_TRUE(std::regex_match(tail[1], std::regex("Channel +Status +Airings +GRPs +GRP target +Affinity +Buying cost "
-                                                   "+Selling value +Targets")))
+                                                   "+Selling value +Rules +PT off +Week lag +Daily diff +Marks")))
       << tail[1];
   // A machine loaded enough may end channel1's search on its time limit.
-  EXPECT_TRUE(std::regex_match(
-      tail[2],
-      std::regex(R"(channel1 +(Optimal|Integer Feasible) +\d+ +[\d.,]+ +none +[\d.]+ +[\d.,]+ +[\d.,]+ +met)")))
+  EXPECT_TRUE(
+      std::regex_match(tail[2], std::regex(R"(Channel 1 +(Optimal|Integer Feasible) +\d+ +[\d.,]+ +none +[\d.]+ )"
+                                           R"(+[\d.,]+ +[\d.,]+ +met +[-+]?\d+\.\d pts +-?\d+\.\d pts +\d+.*)")))
       << tail[2];
-  EXPECT_TRUE(std::regex_match(tail[3], std::regex("channel2 +(Infeasible|Not Solved|Undefined)"))) << tail[3];
-  EXPECT_EQ(tail[4].rfind("channel3 ", 0), 0u) << tail[4];
+  EXPECT_TRUE(std::regex_match(tail[3], std::regex("Channel 2 +(Infeasible|Not Solved|Undefined)"))) << tail[3];
+  EXPECT_EQ(tail[4].rfind("Channel 3 ", 0), 0u) << tail[4];
   EXPECT_EQ(tail[5].rfind("Total ", 0), 0u) << tail[5];
   EXPECT_EQ(tail[6], "");
   const std::string folder = std::filesystem::canonical(dir.path()).string();

@@ -74,6 +74,7 @@ TEST_F(BriefTest, ReadsEveryRegionOfAWellFormedBrief) {
   EXPECT_EQ(keys(brief), (std::vector<std::string>{"channel1", "channel2", "channel3"}));
   const TVInfo& tv = brief.tvs_info.at("channel2");
   EXPECT_EQ(tv.name, "channel2");
+  EXPECT_EQ(tv.brief_name, "Channel 2");  // as the brief writes it, for the report
   EXPECT_EQ(tv.client_budget_eur.value, 20000);
   EXPECT_TRUE(tv.client_budget_eur.is_whole);
   EXPECT_EQ(tv.share, Value{0.3});
@@ -211,6 +212,7 @@ TEST_F(BriefTest, SameKeyReplacesTheRecordAndKeepsItsFirstPlace) {
   EXPECT_EQ(keys(brief), (std::vector<std::string>{"channel1", "channel2"}));
   EXPECT_EQ(brief.tvs_info.at("channel1").cpp_selling_eur.value, 99.0);
   EXPECT_EQ(brief.tvs_info.at("channel1").client_budget_eur.value, 30000);
+  EXPECT_EQ(brief.tvs_info.at("channel1").brief_name, "CHANNEL-1");  // the later row's name too
 }
 
 TEST_F(BriefTest, TextsHoldingPlainNumbersAreNumbers) {

@@ -32,7 +32,41 @@ TEST(PlanFigures, CountsEveryAiringOfTheLabelsAtTheModelsPrices) {
   EXPECT_DOUBLE_EQ(f.client_budget, 125.0);
   EXPECT_DOUBLE_EQ(f.pt_share_target, 0.4);
   EXPECT_EQ(f.target_grp, 10.0);
-  EXPECT_TRUE(missed_targets(f).empty());
+  EXPECT_EQ(f.tv, "tva");
+  EXPECT_EQ(f.name, "Télé Ä");
+  // A sells 20 + 20 + 60 of its cap of 63.75, B 25; week 23 sells 95 of its cap of 90.
+  EXPECT_EQ(f.spot_selling, (std::vector<double>{100.0, 25.0}));
+  EXPECT_EQ(f.spot_caps, (std::vector<double>{63.75, 63.75}));
+  EXPECT_EQ(missed_rules(f), (std::vector<std::string>{"spot cap", "week cap"}));
+  // Only Wednesday, the last day, changes: from 1 airing to none.
+  EXPECT_EQ(f.daily_diff, 1);
+  // Prime-time GRPs 6 of 11 against 40 %; week 24 sells 24 % against its 40 %.
+  EXPECT_NEAR(*pt_share_off(f), 600.0 / 11.0 - 40.0, 1e-9);
+  EXPECT_EQ(largest_week_shortfall(f)->week, 24);
+  EXPECT_NEAR(largest_week_shortfall(f)->points, -16.0, 1e-9);
+  EXPECT_EQ(plan_marks(f), (std::vector<std::string>{"PT +14.5 pts", "week 24 -16.0 pts"}));
+}
+
+TEST(PlanFigures, CountsEachShowAndItsPreselectedAiringsApart) {
+  const ReportChannel c = report_channel();
+  const PlanFigures f = plan_figures(c.tv, "Optimal", c.brief, c.shows, c.labels);
+  ASSERT_EQ(f.shows.size(), 3u);
+  const ShowFigures& prime = f.shows[0];
+  EXPECT_EQ(prime.name, "Prime");
+  EXPECT_EQ(prime.pt, true);
+  EXPECT_EQ(prime.airings, 3);
+  EXPECT_EQ(prime.spot_airings, (std::vector<int>{2, 1}));
+  EXPECT_EQ(prime.preselected, 1);
+  EXPECT_DOUBLE_EQ(prime.grps, 6.0);
+  EXPECT_DOUBLE_EQ(prime.selling_value, 50.0);
+  EXPECT_DOUBLE_EQ(prime.buying_cost, 15.0);
+  // Day's preselected A became B: not a preselected airing.
+  EXPECT_EQ(f.shows[1].preselected, 0);
+  EXPECT_EQ(f.shows[1].spot_airings, (std::vector<int>{0, 2}));
+  // The unknown label Z is no airing.
+  EXPECT_EQ(f.shows[2].airings, 1);
+  EXPECT_EQ(f.shows[2].pt, std::nullopt);
+  EXPECT_EQ(f.preselected, 1);
 }
 
 TEST(PlanFigures, SplitsTheBriefsWeeksAndChecksTheirCaps) {
@@ -45,7 +79,11 @@ TEST(PlanFigures, SplitsTheBriefsWeeksAndChecksTheirCaps) {
   EXPECT_EQ(w23.week, 23);
   EXPECT_EQ(w23.days, 4);
   EXPECT_EQ(w23.airings, 4);
+  EXPECT_EQ(w23.spot_airings, (std::vector<int>{2, 2}));
   EXPECT_DOUBLE_EQ(w23.grps, 7.0);
+  EXPECT_EQ(w23.spot_grps, (std::vector<double>{5.0, 2.0}));
+  EXPECT_DOUBLE_EQ(w23.buying_cost, 21.0);
+  EXPECT_DOUBLE_EQ(w24.buying_cost, 9.0);
   EXPECT_DOUBLE_EQ(w23.selling_value, 95.0);
   EXPECT_DOUBLE_EQ(w23.budget, 75.0);
   EXPECT_DOUBLE_EQ(w23.cap, 90.0);
@@ -102,7 +140,7 @@ TEST_P(PlanRules, AreCheckedAtTheirEdges) {
   EXPECT_EQ(in_budget_window(f), p.in_window);
   EXPECT_EQ(grp_target_met(f), p.grp_met);
   EXPECT_EQ(affinity_met(f), p.affinity_met);
-  EXPECT_EQ(missed_targets(f), p.missed);
+  EXPECT_EQ(missed_rules(f), p.missed);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -31,10 +31,26 @@ std::string text_at(const workbook::Sheet& sheet, int row, int col) {
   return text ? *text : "";
 }
 
+// A header as read, its no-break spaces as plain ones.
+std::string plain(const std::string& text) {
+  const std::string no_break = "\u00A0";
+  std::string out;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text.compare(at, no_break.size(), no_break) == 0) {
+      out += ' ';
+      at += no_break.size() - 1;
+    } else {
+      out += text[at];
+    }
+  }
+  return out;
+}
+
 // Header text -> column, from the header row.
 std::map<std::string, int> columns_of(const workbook::Sheet& sheet) {
   std::map<std::string, int> columns;
-  for (int col = 1; !is_empty(sheet.cell(header_row, col)); ++col) columns[text_at(sheet, header_row, col)] = col;
+  for (int col = 1; !is_empty(sheet.cell(header_row, col)); ++col)
+    columns[plain(text_at(sheet, header_row, col))] = col;
   return columns;
 }
 
@@ -45,6 +61,7 @@ class ReportWorkbook : public ::testing::Test {
     // A second channel with the same shows, airing only the prime-time show on Monday.
     TVInfo second = channel_.brief.tvs_info.at("tva");
     second.name = "tvb";
+    second.brief_name = "Kanal Östra";
     second.target_grp.reset();
     channel_.brief.tvs_info["tvb"] = second;
     LabelMatrix monday(3, std::vector<std::string>(7));
@@ -70,18 +87,29 @@ class ReportWorkbook : public ::testing::Test {
 TEST_F(ReportWorkbook, ChannelsSheetHoldsTheFiguresAndTotals) {
   const auto wb = write_and_open(channels_);
   ASSERT_TRUE(wb);
-  EXPECT_EQ(wb->sheet_names(), (std::vector<std::string>{"Channels", "Weeks", "Days", "Charts"}));
+  EXPECT_EQ(wb->sheet_names(), (std::vector<std::string>{"Channels", "Weeks", "Days", "Shows", "Charts"}));
   const workbook::Sheet& sheet = *wb->sheet_by_name("Channels");
   EXPECT_EQ(text_at(sheet, 1, 1), "Greenleaf, Crunch, June: 2026-06-04 to 2026-06-10");
   auto col = columns_of(sheet);
-  ASSERT_EQ(col.size(), 28u);
+  ASSERT_EQ(col.size(), 38u);
   const int tva = first_row, failed = first_row + 1, tvb = first_row + 2, total = first_row + 3;
 
-  EXPECT_EQ(text_at(sheet, tva, col["Channel"]), "tva");
+  EXPECT_EQ(text_at(sheet, tva, col["Channel"]), "Télé Ä");
+  EXPECT_EQ(text_at(sheet, tva, col["Key"]), "tva");
   EXPECT_EQ(text_at(sheet, tva, col["Status"]), "Optimal");
-  const std::vector<std::pair<std::string, double>> tva_figures = {{"Airings", 6},
+  EXPECT_EQ(text_at(sheet, tva, col["Rules"]), "missed: spot cap, week cap");
+  EXPECT_EQ(text_at(sheet, tva, col["Marks"]), "PT +14.5 pts, week 24 -16.0 pts");
+  for (const char* flag : {"Spot caps kept (102 %)", "Week caps kept (120 %)"}) {
+    EXPECT_EQ(text_at(sheet, tva, col[flag]), "no") << flag;
+  }
+  const std::vector<std::pair<std::string, double>> tva_figures = {{"PT share off (pts)", 14.5},
+                                                                   {"Largest week lag (pts)", -16},
+                                                                   {"Lagging week", 24},
+                                                                   {"Daily diff", 1},
+                                                                   {"Airings", 6},
                                                                    {"Airings A", 3},
                                                                    {"Airings B", 3},
+                                                                   {"Preselected airings", 1},
                                                                    {"GRPs", 11},
                                                                    {"PT GRPs", 6},
                                                                    {"NPT GRPs", 5},
@@ -114,9 +142,10 @@ TEST_F(ReportWorkbook, ChannelsSheetHoldsTheFiguresAndTotals) {
   EXPECT_TRUE(is_empty(sheet.cell(tvb, col["GRP target met (95 %)"])));
   EXPECT_EQ(text_at(sheet, tvb, col["In budget window"]), "no");
 
-  // A failed channel shows its name and status and nothing else.
+  // A failed channel shows its names and status and nothing else.
+  EXPECT_EQ(text_at(sheet, failed, col["Key"]), "tvfailed");
   EXPECT_EQ(text_at(sheet, failed, col["Status"]), "Infeasible");
-  for (int c = col["Status"] + 1; c <= 28; ++c) EXPECT_TRUE(is_empty(sheet.cell(failed, c))) << c;
+  for (int c = col["Status"] + 1; c <= 38; ++c) EXPECT_TRUE(is_empty(sheet.cell(failed, c))) << c;
 
   // The totals are formulas whose stored results add up the planned channels.
   EXPECT_EQ(text_at(sheet, total, 1), "Total");
@@ -128,7 +157,7 @@ TEST_F(ReportWorkbook, ChannelsSheetHoldsTheFiguresAndTotals) {
   EXPECT_DOUBLE_EQ(number_at(sheet, total, col["Selling of budget"]), 145 / 250.0);
   EXPECT_TRUE(is_empty(sheet.cell(total, col["Affinity target"])));
   const std::string xml = read_package_part(file_, "xl/worksheets/sheet1.xml");
-  EXPECT_NE(xml.find("<f>SUM(C3:C5)</f>"), std::string::npos);
+  EXPECT_NE(xml.find("<f>SUM(J3:J5)</f>"), std::string::npos);
   EXPECT_NE(xml.find("<pane xSplit=\"1\" ySplit=\"2\""), std::string::npos) << "header rows frozen";
 }
 
@@ -136,19 +165,17 @@ TEST_F(ReportWorkbook, WeeksAndDaysSheetsListThePlannedChannelsOnly) {
   const auto wb = write_and_open(channels_);
   ASSERT_TRUE(wb);
   const workbook::Sheet& weeks = *wb->sheet_by_name("Weeks");
-  ASSERT_EQ(columns_of(weeks).size(), 11u);
-  // tva's weeks 23, 24, 25, then tvb's; the failed channel has none.
+  ASSERT_EQ(columns_of(weeks).size(), 17u);
+  // Télé Ä's weeks 23, 24, 25, then Kanal Östra's; the failed channel has none. Columns:
+  // channel, week, days, airings (all, A, B), GRPs (all, A, B), buying cost, selling value,
+  // planned and brief share, share off, week budget, cap and under cap.
+  const std::string tva = "Télé Ä", tvb = "Kanal Östra";
   const std::vector<std::vector<Value>> expected = {
-      {std::string("tva"), std::int64_t{23}, std::int64_t{4}, std::int64_t{4}, 7.0, 95.0, 0.76, 0.6, 75.0, 90.0,
-       std::string("no")},
-      {std::string("tva"), std::int64_t{24}, std::int64_t{3}, std::int64_t{2}, 4.0, 30.0, 0.24, 0.4, 50.0, 60.0,
-       std::string("yes")},
-      {std::string("tva"), std::int64_t{25}, std::int64_t{0}, std::int64_t{0}, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
-       std::string("yes")},
-      {std::string("tvb"), std::int64_t{23}, std::int64_t{4}, std::int64_t{0}, 0.0, 0.0, 0.0, 0.6, 75.0, 90.0,
-       std::string("yes")},
-      {std::string("tvb"), std::int64_t{24}, std::int64_t{3}, std::int64_t{1}, 2.0, 20.0, 1.0, 0.4, 50.0, 60.0,
-       std::string("yes")},
+      {tva, 23.0, 4.0, 4.0, 2.0, 2.0, 7.0, 5.0, 2.0, 21.0, 95.0, 0.76, 0.6, 16.0, 75.0, 90.0, std::string("no")},
+      {tva, 24.0, 3.0, 2.0, 1.0, 1.0, 4.0, 2.0, 2.0, 9.0, 30.0, 0.24, 0.4, -16.0, 50.0, 60.0, std::string("yes")},
+      {tva, 25.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, std::string("yes")},
+      {tvb, 23.0, 4.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.6, -60.0, 75.0, 90.0, std::string("yes")},
+      {tvb, 24.0, 3.0, 1.0, 1.0, 0.0, 2.0, 2.0, 0.0, 6.0, 20.0, 1.0, 0.4, 60.0, 50.0, 60.0, std::string("yes")},
   };
   for (std::size_t r = 0; r < expected.size(); ++r) {
     for (std::size_t c = 0; c < expected[r].size(); ++c) {
@@ -160,15 +187,15 @@ TEST_F(ReportWorkbook, WeeksAndDaysSheetsListThePlannedChannelsOnly) {
       }
     }
   }
-  EXPECT_EQ(text_at(weeks, first_row + 5, 1), "tvb");
+  EXPECT_EQ(text_at(weeks, first_row + 5, 1), tvb);
   EXPECT_TRUE(is_empty(weeks.cell(first_row + 6, 1)));
 
   const workbook::Sheet& days = *wb->sheet_by_name("Days");
   EXPECT_EQ(days.cell(header_row, 2), Value{DateTime{june(4)}});
   EXPECT_EQ(days.cell(header_row, 8), Value{DateTime{june(10)}});
   EXPECT_EQ(text_at(days, header_row, 9), "Total");
-  EXPECT_EQ(text_at(days, first_row, 1), "tva");
-  EXPECT_EQ(text_at(days, first_row + 1, 1), "tvb");
+  EXPECT_EQ(text_at(days, first_row, 1), tva);
+  EXPECT_EQ(text_at(days, first_row + 1, 1), tvb);
   const std::vector<double> tva_days = {1, 1, 1, 1, 1, 1, 0}, tvb_days = {0, 0, 0, 0, 1, 0, 0};
   for (int j = 0; j < 7; ++j) {
     EXPECT_DOUBLE_EQ(number_at(days, first_row, 2 + j), tva_days[static_cast<std::size_t>(j)]) << j;
@@ -189,11 +216,12 @@ TEST_F(ReportWorkbook, ChartsReadTheSpendAndEachPlannedChannelsWeeks) {
                                     [](const std::string& p) { return p.rfind("xl/charts/chart", 0) == 0; });
   EXPECT_EQ(charts, 3);  // the spend, and tva's and tvb's weeks
   const std::string spend = read_package_part(file_, "xl/charts/chart1.xml");
-  for (const char* range : {"Channels!$A$3:$A$5", "Channels!$Z$3:$Z$5", "Channels!$W$3:$W$5", "Channels!$T$3:$T$5"}) {
+  for (const char* range :
+       {"Channels!$A$3:$A$5", "Channels!$AJ$3:$AJ$5", "Channels!$AG$3:$AG$5", "Channels!$AD$3:$AD$5"}) {
     EXPECT_NE(spend.find(range), std::string::npos) << range;
   }
   const std::string tvb = read_package_part(file_, "xl/charts/chart3.xml");
-  for (const char* range : {"Weeks!$B$6:$B$8", "Weeks!$G$6:$G$8", "Weeks!$H$6:$H$8", "Weekly share of tvb"}) {
+  for (const char* range : {"Weeks!$B$6:$B$8", "Weeks!$L$6:$L$8", "Weeks!$M$6:$M$8", "Weekly share of Kanal Östra"}) {
     EXPECT_NE(tvb.find(range), std::string::npos) << range;
   }
 }
@@ -203,7 +231,7 @@ TEST_F(ReportWorkbook, WithoutAnyPlanTheSheetsStayAndNoChartIsDrawn) {
        {std::vector<PlanFigures>{}, std::vector<PlanFigures>{figures_without_plan("tvfailed", "Not Solved")}}) {
     const auto wb = write_and_open(channels);
     ASSERT_TRUE(wb);
-    EXPECT_EQ(wb->sheet_count(), 4u);
+    EXPECT_EQ(wb->sheet_count(), 5u);
     EXPECT_EQ(text_at(*wb->sheet_by_name("Charts"), 3, 1), "No channel has a plan to chart.");
     const auto parts = package_part_names(file_);
     EXPECT_EQ(std::count_if(parts.begin(), parts.end(), [](const std::string& p) { return p.find("chart") != p.npos; }),
@@ -224,7 +252,8 @@ TEST_F(ReportWorkbook, WhyNoPlanFollowsTheChannelsOnlyWhenAChannelHasNoPlan) {
                               "the three-day cap lets a show air at most 1 time in any three days"};
   const auto wb = write_and_open(channels_);
   ASSERT_TRUE(wb);
-  EXPECT_EQ(wb->sheet_names(), (std::vector<std::string>{"Channels", "Why no plan", "Weeks", "Days", "Charts"}));
+  EXPECT_EQ(wb->sheet_names(),
+            (std::vector<std::string>{"Channels", "Why no plan", "Weeks", "Days", "Shows", "Charts"}));
   const workbook::Sheet& sheet = *wb->sheet_by_name("Why no plan");
   EXPECT_EQ(text_at(sheet, header_row, 3), "What must change for a plan to exist");
   for (int n = 0; n < 2; ++n) {
@@ -233,6 +262,117 @@ TEST_F(ReportWorkbook, WhyNoPlanFollowsTheChannelsOnlyWhenAChannelHasNoPlan) {
     EXPECT_EQ(text_at(sheet, first_row + n, 3), channels_[1].why_no_plan[static_cast<std::size_t>(n)]);
   }
   EXPECT_TRUE(is_empty(sheet.cell(first_row + 2, 1)));
+}
+
+TEST_F(ReportWorkbook, ShowsSheetAddsUpToTheChannelsWithThePreselectedApart) {
+  const auto wb = write_and_open(channels_);
+  ASSERT_TRUE(wb);
+  const workbook::Sheet& shows = *wb->sheet_by_name("Shows");
+  const workbook::Sheet& sheet = *wb->sheet_by_name("Channels");
+  auto col = columns_of(shows);
+  auto channel_col = columns_of(sheet);
+  ASSERT_EQ(col.size(), 11u);
+  // Télé Ä's three shows and its total, then Kanal Östra's; the failed channel has none.
+  EXPECT_EQ(text_at(shows, first_row, col["Show"]), "Prime");
+  EXPECT_EQ(text_at(shows, first_row, col["Class"]), "PT");
+  EXPECT_EQ(text_at(shows, first_row + 1, col["Class"]), "NPT");
+  EXPECT_EQ(text_at(shows, first_row + 2, col["Class"]), "");
+  EXPECT_DOUBLE_EQ(number_at(shows, first_row, col["Preselected"]), 1);
+  EXPECT_DOUBLE_EQ(number_at(shows, first_row, col["Added"]), 2);
+  for (const auto& [total_row, channel_row] :
+       {std::pair{first_row + 3, first_row}, std::pair{first_row + 7, first_row + 2}}) {
+    EXPECT_EQ(text_at(shows, total_row, col["Show"]), "Total");
+    EXPECT_EQ(text_at(shows, total_row, col["Channel"]), text_at(sheet, channel_row, channel_col["Channel"]));
+    for (const char* header : {"Airings", "Airings A", "Airings B", "GRPs", "Buying cost", "Selling value"}) {
+      double sum = 0;
+      for (int row = total_row - 3; row < total_row; ++row) sum += number_at(shows, row, col[header]);
+      EXPECT_NEAR(number_at(shows, total_row, col[header]), sum, 1e-9) << header;
+      EXPECT_NEAR(number_at(shows, total_row, col[header]), number_at(sheet, channel_row, channel_col[header]), 1e-9)
+          << header;
+    }
+    EXPECT_DOUBLE_EQ(number_at(shows, total_row, col["Preselected"]),
+                     number_at(sheet, channel_row, channel_col["Preselected airings"]));
+  }
+  EXPECT_NE(read_package_part(file_, "xl/worksheets/sheet4.xml").find("<f>SUM(D3:D5)</f>"), std::string::npos);
+  EXPECT_TRUE(is_empty(shows.cell(first_row + 8, 1)));
+}
+
+// Each mark read back from the sheet, with the names as the brief writes them on every
+// sheet and in every chart's title, and more than 8 channels drawn in one overview too.
+TEST_F(ReportWorkbook, MarksEachCaseAndNamesChannelsAsTheBriefDoes) {
+  BriefInfo brief = channel_.brief;
+  brief.spots_info.resize(1);
+  std::vector<PlanFigures> channels = marked_channels();
+  for (const char* name : {"Été 1", "Été 2", "Été 3"}) channels.push_back(exact_plan(name));
+  write_report_workbook(file_, brief, channels);
+  auto opened = workbook::open_workbook(file_, workbook::Mode::cached_values);
+  ASSERT_TRUE(opened) << opened.error;
+  const workbook::Sheet& sheet = *opened.workbook->sheet_by_name("Channels");
+  auto col = columns_of(sheet);
+  struct Expected {
+    const char* name;
+    const char* rules;
+    const char* marks;
+    double pt_off;
+    double week_lag;
+  };
+  const std::vector<Expected> expected = {
+      {"Nova One", "met", "", 0, 0},    {"Kanal Östra", "met", "PT +9.0 pts", 9, 0},
+      {"Sonne TV", "met", "", 5, 0},    {"Ville Été", "met", "week 14 -6.0 pts", 0, -6},
+      {"Loss TV", "met", "loss", 0, 0}, {"Short TV", "missed: budget", "", 0, 0},
+  };
+  for (std::size_t c = 0; c < expected.size(); ++c) {
+    const int row = first_row + static_cast<int>(c);
+    SCOPED_TRACE(expected[c].name);
+    EXPECT_EQ(text_at(sheet, row, col["Channel"]), expected[c].name);
+    EXPECT_EQ(text_at(sheet, row, col["Rules"]), expected[c].rules);
+    EXPECT_EQ(text_at(sheet, row, col["Marks"]), expected[c].marks);
+    EXPECT_NEAR(number_at(sheet, row, col["PT share off (pts)"]), expected[c].pt_off, 1e-9);
+    EXPECT_NEAR(number_at(sheet, row, col["Largest week lag (pts)"]), expected[c].week_lag, 1e-9);
+  }
+  const int failed = first_row + 6;
+  EXPECT_EQ(text_at(sheet, failed, col["Channel"]), "Failed TV");
+  EXPECT_EQ(text_at(sheet, failed, col["Key"]), "failedtv");
+  EXPECT_TRUE(is_empty(sheet.cell(failed, col["Rules"])));
+  EXPECT_EQ(text_at(*opened.workbook->sheet_by_name("Weeks"), first_row + 2, 1), "Kanal Östra");
+  EXPECT_EQ(text_at(*opened.workbook->sheet_by_name("Days"), first_row + 1, 1), "Kanal Östra");
+
+  // The spend, the overview of the nine planned channels, and each one's weeks.
+  const auto parts = package_part_names(file_);
+  EXPECT_EQ(std::count_if(parts.begin(), parts.end(),
+                          [](const std::string& p) { return p.rfind("xl/charts/chart", 0) == 0; }),
+            11);
+  const std::string overview = read_package_part(file_, "xl/charts/chart2.xml");
+  EXPECT_NE(overview.find("Weekly share per channel against the brief"), std::string::npos);
+  EXPECT_NE(overview.find("Charts!$A$"), std::string::npos) << "the channels as categories";
+  EXPECT_NE(read_package_part(file_, "xl/charts/chart4.xml").find("Weekly share of Kanal Östra"), std::string::npos);
+  const workbook::Sheet& charts = *opened.workbook->sheet_by_name("Charts");
+  int brief_row = 0;
+  for (int row = 1; row <= charts.last_row(); ++row) {
+    if (text_at(charts, row, 1) == "Brief") brief_row = row;
+  }
+  ASSERT_GT(brief_row, 0);
+  EXPECT_EQ(text_at(charts, brief_row - 1, 2), "Week 14");
+  EXPECT_DOUBLE_EQ(number_at(charts, brief_row, 2), 0.5);
+  EXPECT_EQ(text_at(charts, brief_row + 4, 1), "Ville Été");
+  EXPECT_DOUBLE_EQ(number_at(charts, brief_row + 4, 2), 0.44);
+}
+
+// Printed on A4 across at 80 %, the channel column on every page and the columns cut
+// between their groups, each sheet's footer naming it and its pages.
+TEST_F(ReportWorkbook, SheetsPrintOnA4AcrossInGroupsOfColumns) {
+  write_report_workbook(file_, channel_.brief, channels_);
+  const std::string workbook = read_package_part(file_, "xl/workbook.xml");
+  EXPECT_NE(workbook.find("Channels!$A:$A,Channels!$1:$2"), std::string::npos) << workbook;
+  EXPECT_NE(workbook.find("Weeks!$A:$B,Weeks!$1:$2"), std::string::npos);
+  const std::string channels = read_package_part(file_, "xl/worksheets/sheet1.xml");
+  EXPECT_NE(channels.find("<pageSetup paperSize=\"9\" scale=\"80\" orientation=\"landscape\""), std::string::npos)
+      << channels;
+  EXPECT_NE(channels.find("&amp;L&amp;A&amp;RPage &amp;P of &amp;N"), std::string::npos);
+  // Verdict, delivery, rules and money: each group on a page of its own at this size.
+  for (const char* at : {"<brk id=\"9\"", "<brk id=\"21\"", "<brk id=\"29\""}) {
+    EXPECT_NE(channels.find(at), std::string::npos) << at;
+  }
 }
 
 TEST_F(ReportWorkbook, AFileThatCannotBeWrittenIsAnError) {

@@ -1,52 +1,54 @@
-// The results table: aligned columns, channels without a plan, totals and file lines.
+// The results table: aligned columns, the marks of rules and goals, channels without a
+// plan, totals and file lines.
 #include "report/results_table.h"
 
 #include <gtest/gtest.h>
 
+#include "report_fixture.h"
+
 namespace spotplan {
 namespace {
 
-PlanFigures planned(std::string tv, int airings, double grps, double trps, double buying, double selling,
-                    std::optional<double> target_grp) {
-  PlanFigures f = figures_without_plan(std::move(tv), "Optimal");
-  f.has_plan = true;
-  f.client_budget = 30000.0;
-  f.target_aff = 0.9;
-  f.target_grp = target_grp;
-  f.airings = airings;
-  f.grps = grps;
-  f.trps = trps;
-  f.buying_cost = buying;
-  f.selling_value = selling;
-  return f;
-}
+using namespace spotplan::testing;
 
-TEST(ResultsTable, AlignsEveryChannelAndTotalsThePlannedOnes) {
-  const std::vector<PlanFigures> channels = {
-      planned("novaone", 322, 336.0, 332.64, 16520.96, 29402.56, 250.0),
-      figures_without_plan("novatwo", "Infeasible"),
-      // A key with letters beyond ASCII lines up by characters, not bytes; its plan
-      // misses its affinity and sells below the window.
-      planned("télé", 8, 9.5, 5.0, 900.0, 1500.0, std::nullopt),
-  };
-  EXPECT_EQ(results_table(channels),
+TEST(ResultsTable, MarksEachRuleAndGoalAgainstTheBrief) {
+  // Names with letters beyond ASCII line up by characters, not bytes.
+  EXPECT_EQ(results_table(marked_channels()),
             (std::vector<std::string>{
-                "Channel  Status      Airings    GRPs  GRP target  Affinity  Buying cost  Selling value  Targets",
-                "novaone  Optimal         322  336.00      250.00      0.99    16,520.96      29,402.56  met",
-                "novatwo  Infeasible",
-                "télé     Optimal           8    9.50        none      0.53       900.00       1,500.00  missed: "
-                "budget, affinity",
-                "Total                    330  345.50                  0.98    17,420.96      30,902.56",
+                "Channel      Status      Airings    GRPs  GRP target  Affinity  Buying cost  Selling value  Rules     "
+                "        PT off  Week lag  Daily diff  Marks",
+                "Nova One     Optimal          50  100.00        none      1.00       600.00       1,000.00  met       "
+                "       0.0 pts   0.0 pts           0",
+                "Kanal Östra  Optimal          50  100.00        none      1.00       600.00       1,000.00  met       "
+                "      +9.0 pts   0.0 pts           0  PT +9.0 pts",
+                "Sonne TV     Optimal          50  100.00        none      1.00       600.00       1,000.00  met       "
+                "      +5.0 pts   0.0 pts           0",
+                "Ville Été    Optimal          50  100.00        none      1.00       600.00       1,000.00  met       "
+                "       0.0 pts  -6.0 pts           0  week 14 -6.0 pts",
+                "Loss TV      Optimal          50  100.00        none      1.00     1,200.00       1,000.00  met       "
+                "       0.0 pts   0.0 pts           0  loss",
+                "Short TV     Optimal          50  100.00        none      1.00       600.00         900.00  missed: "
+                "budget   0.0 pts   0.0 pts           0",
+                "Failed TV    Infeasible",
+                "Total                        300  600.00                  1.00     4,200.00       5,900.00",
             }));
 }
 
-TEST(ResultsTable, OneChannelHasNoTotalAndNoChannelSaysSo) {
-  const auto one = results_table({planned("tva", 0, 0.0, 0.0, 0.0, 0.0, 12.0)});
-  EXPECT_EQ(one, (std::vector<std::string>{
-                     "Channel  Status   Airings  GRPs  GRP target  Affinity  Buying cost  Selling value  Targets",
-                     "tva      Optimal        0  0.00       12.00         -         0.00           0.00  missed: "
-                     "budget, GRP",
-                 }));
+TEST(ResultsTable, APlanWithoutAiringsHasNoSharesAndOneChannelNoTotal) {
+  PlanFigures empty = exact_plan("tva");
+  empty.target_grp = 12.0;
+  empty.airings = 0;
+  empty.spot_selling = {0.0};
+  empty.grps = empty.pt_grps = empty.trps = empty.selling_value = empty.buying_cost = 0.0;
+  for (WeekFigures& w : empty.weeks) w.selling_value = 0.0;
+  EXPECT_EQ(
+      results_table({empty}),
+      (std::vector<std::string>{
+          "Channel  Status   Airings  GRPs  GRP target  Affinity  Buying cost  Selling value  Rules             "
+          "   PT off  Week lag  Daily diff  Marks",
+          "tva      Optimal        0  0.00       12.00         -         0.00           0.00  missed: budget, GRP "
+          "      -         -           0",
+      }));
   EXPECT_EQ(results_table({}), std::vector<std::string>{"No channel was planned."});
 }
 

@@ -55,8 +55,10 @@ TEST_F(FinishRunReport, WritesTheReportAndEndsTheLogWithTheTableAndTheFiles) {
   EXPECT_EQ(log_.lines(),
             (std::vector<std::string>{
                 "",
-                "Channel  Status   Airings   GRPs  GRP target  Affinity  Buying cost  Selling value  Targets",
-                "tva      Optimal        6  11.00       10.00      1.02        30.00         125.00  met",
+                "Channel  Status   Airings   GRPs  GRP target  Affinity  Buying cost  Selling value  Rules             "
+                "             PT off   Week lag  Daily diff  Marks",
+                "Télé Ä   Optimal        6  11.00       10.00      1.02        30.00         125.00  missed: spot cap, "
+                "week cap  +14.5 pts  -16.0 pts           1  PT +14.5 pts, week 24 -16.0 pts",
                 "",
                 "Plan:    " + (log_.dir() / "plan_out.xlsx").string(),
                 "Report:  " + report.string(),
