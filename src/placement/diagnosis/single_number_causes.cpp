@@ -15,7 +15,7 @@ namespace {
 constexpr double largest_budget = 1e9;
 constexpr double smallest_factor = 1e-9;
 constexpr double budget_precision = 0.001;  // euros: a tenth of a cent
-constexpr int budget_halvings = 200;          // enough for any budget of doubles
+constexpr int budget_halvings = 200;        // enough for any budget of doubles
 // Beyond the bound, the plans at the nearest budget are looked for this far further off.
 constexpr double witness_steps[] = {0.0, 0.05, 0.25};
 // The factor by which the caps must rise is found to this many halvings of its logarithm
