@@ -38,13 +38,14 @@
 #include <vector>
 
 #include "common/channel_generator.h"
-#include "placement/cbc_binding.h"
+#include "lp/cbc_binding.h"
+#include "lp/lp_writer.h"
+#include "lp/relaxation.h"
+#include "lp/solver_status.h"
 #include "placement/channel_model.h"
-#include "placement/lp_writer.h"
-#include "placement/relaxation.h"
-#include "placement/search_start.h"
-#include "placement/solver_status.h"
+#include "placement/channel_search.h"
 #include "placement/start_plan/start_plan.h"
+#include "run/planning_limits.h"
 #include "runlog/log.h"
 
 namespace {
@@ -64,7 +65,7 @@ struct Flags {
   bool check_start = false;
   bool prepare = false;
   std::string write_lp;
-  double seconds = lp::SolverOptions{}.seconds;
+  double seconds = channel_seconds;
 };
 
 std::vector<std::string> split_words(const std::string& text) {
@@ -127,7 +128,7 @@ bool selected(const std::string& name, const std::string& only) {
 
 struct Run {
   double seconds = 0.0;
-  std::string status;
+  lp::Status status = lp::Status::undefined;
   double objective = NAN;
   double gap = NAN;
   double start_gap = NAN;  // the start plan's distance above the relaxation's bound
@@ -135,32 +136,33 @@ struct Run {
   std::vector<std::string> failures;
 };
 
-bool solved(const Run& run) { return run.status == "Optimal" || run.status == "Integer Feasible"; }
+bool solved(const Run& run) { return lp::is_success(run.status); }
 
 Run run_settings(const ChannelModel& cm, const bench::GeneratedChannel& ch, bool ours, const Flags& flags) {
   const Clock::time_point begin = Clock::now();
+  ChannelLimits limits = planning_limits();
+  limits.search.seconds = flags.seconds;
   lp::SolverOptions options;
-  options.seconds = flags.seconds;
   options.search_arguments = ours && flags.custom_args ? flags.args : std::vector<std::string>{};
   Run run;
-  lp::SolverOutcome outcome;
+  StandingPlan plan;
   if (ours && flags.start) {
     // The path of the program: start plan, CBC, and CBC again without it should it fail.
-    const ChannelSearch search = search_channel(cm, ch.tv, options, flags.use);
+    const ChannelSearch search = search_channel(cm, ch.tv, limits, options, flags.use);
     if (search.start.built && search.start.bounded)
       run.start_gap = search.start.plan_objective / search.start.bound - 1.0;
     run.offered = search.start.offered;
     run.failures = search.failures;
-    outcome = search.outcome;
+    plan = search.plan;
   } else {
-    outcome = lp::solve_with_cbc(cm.model, options);
-    if (const std::string cause = lp::failure_cause(cm.model, outcome); !cause.empty()) run.failures.push_back(cause);
+    plan = standing_plan(cm.model, {}, false, {lp::solve_with_cbc(cm.model, limits.search, options), {}, {}});
+    if (!plan.failure.empty()) run.failures.push_back(plan.failure);
   }
   run.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-  run.status = lp::checked_status_name(cm.model, outcome);
-  if (!outcome.values.empty()) {
-    run.objective = outcome.objective;
-    run.gap = lp::relative_gap(outcome);
+  run.status = plan.status;
+  if (!plan.values.empty()) {
+    run.objective = plan.objective;
+    run.gap = lp::relative_gap(plan.objective, plan.bound);
   }
   return run;
 }
@@ -170,7 +172,7 @@ Run run_settings(const ChannelModel& cm, const bench::GeneratedChannel& ch, bool
 // relaxation's bound and how far above it the start lies.
 void check_start(const ChannelModel& cm, const bench::GeneratedChannel& ch) {
   const Clock::time_point lp_begin = Clock::now();
-  const lp::RelaxationOutcome relaxed = lp::solve_relaxation(cm.model);
+  const lp::RelaxationOutcome relaxed = lp::solve_relaxation(cm.model, relaxation_seconds);
   const double lp_ms = 1000.0 * std::chrono::duration<double>(Clock::now() - lp_begin).count();
   const Clock::time_point begin = Clock::now();
   const std::vector<double> start = start_plan(cm, relaxed.values);
@@ -183,18 +185,18 @@ void check_start(const ChannelModel& cm, const bench::GeneratedChannel& ch) {
   options.search_arguments = {"-cuts", "off", "-heuristicsOnOff", "off", "-maxNodes", "0"};
   options.start_values = start;
   const Clock::time_point cbc_begin = Clock::now();
-  const lp::SolverOutcome with_start = lp::solve_with_cbc(cm.model, options);
+  const lp::SolverOutcome with_start = lp::solve_with_cbc(cm.model, planning_limits().search, options);
   const double cbc_ms = 1000.0 * std::chrono::duration<double>(Clock::now() - cbc_begin).count();
   options.start_values.clear();
-  const lp::SolverOutcome without = lp::solve_with_cbc(cm.model, options);
+  const lp::SolverOutcome without = lp::solve_with_cbc(cm.model, planning_limits().search, options);
   const double start_objective = lp::evaluate(cm.model.objective, start);
   fmt::print(
       "{:<18} start {:>12.2f} ({:>4.0f} ms)  bound {:>12.2f} ({:>4.0f} ms, start {:+.2f} %)  CBC with it {:>12.2f} "
       "({}, {:.0f} ms)  CBC without it {} ({})\n",
       ch.name, start_objective, build_ms, relaxed.objective, lp_ms,
       100.0 * (start_objective - relaxed.objective) / relaxed.objective,
-      with_start.values.empty() ? NAN : with_start.objective, lp::checked_status_name(cm.model, with_start), cbc_ms,
-      without.values.empty() ? NAN : without.objective, lp::checked_status_name(cm.model, without));
+      with_start.values.empty() ? NAN : with_start.objective, lp::status_name(lp::checked_status(cm.model, with_start)),
+      cbc_ms, without.values.empty() ? NAN : without.objective, lp::status_name(lp::checked_status(cm.model, without)));
   std::fflush(stdout);
 }
 
@@ -207,7 +209,7 @@ struct Preparation {
 Preparation prepare(const ChannelModel& cm, const bench::GeneratedChannel& ch) {
   Preparation p;
   const Clock::time_point begin = Clock::now();
-  const lp::RelaxationOutcome relaxed = lp::solve_relaxation(cm.model);
+  const lp::RelaxationOutcome relaxed = lp::solve_relaxation(cm.model, relaxation_seconds);
   const Clock::time_point relaxed_at = Clock::now();
   const std::vector<double> start = relaxed.optimal ? start_plan(cm, relaxed.values) : std::vector<double>{};
   p.relaxation_seconds = std::chrono::duration<double>(relaxed_at - begin).count();
@@ -251,8 +253,8 @@ void print_sweep_summary(const std::vector<Row>& rows) {
   for (const Row& r : rows) {
     if (r.defaults.seconds > slowest_default->defaults.seconds) slowest_default = &r;
     if (r.ours.seconds > slowest_ours->ours.seconds) slowest_ours = &r;
-    undefined_default += r.defaults.status == "Undefined";
-    undefined_chosen += r.ours.status == "Undefined";
+    undefined_default += r.defaults.status == lp::Status::undefined;
+    undefined_chosen += r.ours.status == lp::Status::undefined;
     if (solved(r.defaults) && !solved(r.ours)) ++lost;
     if (r.spot_cnt >= 5 && (solved(r.defaults) || solved(r.ours))) {
       ++many_spots;
@@ -333,8 +335,9 @@ int main(int argc, char** argv) {
       (ours ? row.ours : row.defaults) = run;
       fmt::print("{:<26} {:<8} {:>11} {:>6} {:>6}  {:<8} {:>7.2f} {:<16} {:>12} {:>7} {:>8} {:>7}\n", ch.name,
                  tuning ? "tuning" : "held-out", size, cm.model.variables.size(), cm.model.constraints.size(),
-                 ours ? "chosen" : "default", run.seconds, run.status, number(run.objective, 2), number(run.gap, 4),
-                 number(100.0 * run.start_gap, 2), ours && flags.start ? (run.offered ? "yes" : "no") : "");
+                 ours ? "chosen" : "default", run.seconds, lp::status_name(run.status), number(run.objective, 2),
+                 number(run.gap, 4), number(100.0 * run.start_gap, 2),
+                 ours && flags.start ? (run.offered ? "yes" : "no") : "");
       for (const std::string& failure : run.failures) fmt::print("    {}\n", failure);
       std::fflush(stdout);
     }

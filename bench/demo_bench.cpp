@@ -58,6 +58,7 @@ struct ReadCampaign {
   Json conf;
   BriefInfo brief;
   InsertionMap<std::string, std::vector<ShowInfo>> shows;
+  InsertionMap<std::string, std::vector<int>> hidden_rows;
 };
 
 ReadCampaign read_campaign(const DemoFolder& folder) {
@@ -66,8 +67,8 @@ ReadCampaign read_campaign(const DemoFolder& folder) {
   {
     auto wb = open(folder / "brief.xlsx", workbook::Mode::cached_values);
     read.brief = extract_brief(wb->active_sheet(), read.conf["brief"]);
+    check_brief(read.brief, brief_places(wb->active_sheet(), read.conf["brief"]));
   }
-  check_brief(read.brief);
   const auto month =
       static_cast<int>(static_cast<unsigned>(std::chrono::year_month_day(*read.brief.start_date).month()));
   {
@@ -78,7 +79,9 @@ ReadCampaign read_campaign(const DemoFolder& folder) {
   auto plan = open(folder / "plan.xlsx", workbook::Mode::cached_values);
   for (const auto& [tv_name, tv] : read.brief.tvs_info) {
     if (const auto found = get_conf_sheet(tv_name, read.conf, *plan)) {
-      read.shows[tv_name] = extract_tv_shows_info(*found->sheet, tv_name, *found->layout, read.brief);
+      ChannelRows rows = read_channel_rows(*found->sheet, tv_name, *found->layout, read.brief);
+      read.shows[tv_name] = std::move(rows.shows);
+      read.hidden_rows[tv_name] = std::move(rows.hidden_rows);
     }
   }
   return read;
@@ -102,7 +105,8 @@ void write_and_save(const DemoFolder& folder, const ReadCampaign& read) {
   auto out = open(folder / "plan_out.xlsx", workbook::Mode::keep_formulas);
   for (const auto& [tv_name, shows] : read.shows) {
     if (const auto found = get_conf_sheet(tv_name, read.conf, *out)) {
-      populate_plan(*found->sheet, tv_name, *found->layout, sample_labels(shows, read.brief));
+      populate_plan(*found->sheet, tv_name, *found->layout, shows, read.hidden_rows.at(tv_name),
+                    sample_labels(shows, read.brief));
     }
   }
   if (const auto saved = workbook::save_workbook(*out, folder / "plan_out.xlsx"); !saved) {

@@ -32,6 +32,7 @@
 #include "placement/channel_model.h"
 #include "placement/diagnosis/blocking_rules.h"
 #include "placement/diagnosis/explanation.h"
+#include "run/planning_limits.h"
 #include "runlog/log.h"
 
 namespace {
@@ -46,7 +47,7 @@ struct Flags {
   std::string set = "benchmark";
   bool check = true;
   std::string only;
-  double seconds = diagnosis::DiagnosisOptions{}.seconds;
+  double seconds = diagnosis_seconds;
   bool relaxed = false;
   bool tell = false;
   int shows = 0;  // 0: the shape's own
@@ -106,8 +107,8 @@ int main(int argc, char** argv) {
     if (!flags.only.empty() && c.name.find(flags.only) == std::string::npos) continue;
     const bench::GeneratedChannel& g = c.channel;
     const ChannelModel cm = build_channel_model(g.tv, g.brief, g.shows);
-    diagnosis::DiagnosisOptions options;
-    options.seconds = flags.seconds;
+    diagnosis::DiagnosisOptions options{.limits = planning_limits().diagnosis};
+    options.limits.seconds = flags.seconds;
     options.integral = !flags.relaxed;
     const auto start = Clock::now();
     const diagnosis::Diagnosis d = diagnosis::find_blocking_rules(cm, g.brief.tvs_info.at(g.tv), g.shows, options);
@@ -117,7 +118,8 @@ int main(int argc, char** argv) {
     std::string verdict = "-";
     bool minimal = true;
     if (flags.check) {
-      const bench::MinimalityCheck check = bench::check_minimality(cm, named, check_seconds);
+      const bench::MinimalityCheck check =
+          bench::check_minimality(cm, named, {.seconds = check_seconds, .grace = channel_grace});
       minimal = check.minimal();
       verdict = check.minimal() ? "yes" : check.sufficient ? "no" : "no (!suff)";
     }

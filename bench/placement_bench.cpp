@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "inputs/records.h"
+#include "lp/cbc_binding.h"
+#include "lp/solver_status.h"
 #include "placement/campaign_calendar.h"
-#include "placement/cbc_binding.h"
 #include "placement/channel_model.h"
-#include "placement/solver_status.h"
+#include "run/planning_limits.h"
 #include "runlog/log.h"
 
 namespace {
@@ -135,11 +136,11 @@ void BM_BuildAndSolve(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     const ChannelModel cm = build_channel_model(c.tv, c.brief, c.shows);
     build_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    const lp::SolverOutcome outcome = lp::solve_with_cbc(cm.model, lp::SolverOptions{});
+    const lp::SolverOutcome outcome = lp::solve_with_cbc(cm.model, planning_limits().search, lp::SolverOptions{});
     handover_ms += outcome.handover_seconds * 1000.0;
     solve_ms += outcome.solve_seconds * 1000.0;
     gap += lp::relative_gap(outcome);
-    optimal += lp::checked_status_name(cm.model, outcome) == "Optimal" ? 1.0 : 0.0;
+    optimal += lp::checked_status(cm.model, outcome) == lp::Status::optimal ? 1.0 : 0.0;
     out_of_time += outcome.out_of_time ? 1.0 : 0.0;
     rows = static_cast<double>(cm.model.constraints.size());
     nonzeros = 0.0;

@@ -159,7 +159,7 @@ void draw_shows(Draft& d) {
     show.preselected_spots.assign(day_cnt, -1);
     // As a plan sheet lays the rows out, so that messages can name a day cell.
     show.sheet_name = "Plan";
-    show.sheet_row = 8 + static_cast<int>(d.out.shows.size());
+    show.row = 8 + static_cast<int>(d.out.shows.size());
     show.first_day_col = 10;
     d.out.shows.push_back(show);
   }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "lp/solver_types.h"
 #include "placement/channel_model.h"
 #include "placement/diagnosis/families.h"
 
@@ -15,7 +16,8 @@ struct MinimalityCheck {
   bool minimal() const;
 };
 
+// Each solve within `per_solve`.
 MinimalityCheck check_minimality(const ChannelModel& cm, const std::vector<diagnosis::Family>& named,
-                                 double seconds_per_solve);
+                                 const lp::Limits& per_solve);
 
 }  // namespace spotplan::bench

@@ -107,7 +107,7 @@ Temporary create_named(const std::filesystem::path& folder, const std::string& p
   Temporary temporary;
   temporary.fd = UniqueFd(::mkostemp(pattern.data(), O_CLOEXEC));
   if (!temporary.fd.valid()) fail(joined({"cannot create a temporary file in ", folder.string()}), errno);
-  remove_on_signal(pattern.c_str());
+  remove_if_signalled(pattern.c_str());
   temporary.name = std::move(pattern);
   return temporary;
 }
@@ -117,13 +117,13 @@ void link_in(Temporary& temporary, const std::filesystem::path& folder, const st
   const std::string proc_path = joined({"/proc/self/fd/", std::to_string(temporary.fd.get())});
   for (int attempt = 1;; ++attempt) {
     std::string name = joined({(folder / prefix).string(), random_suffix()});
-    remove_on_signal(name.c_str());
+    remove_if_signalled(name.c_str());
     if (::linkat(AT_FDCWD, proc_path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       temporary.name = std::move(name);
       return;
     }
     const int error = errno;
-    forget_remove_on_signal();
+    forget_remove_if_signalled();
     if (error != EEXIST || attempt == name_attempts) {
       fail(joined({"cannot give the new file a name in ", folder.string()}), error);
     }
@@ -164,10 +164,10 @@ void replace(const std::filesystem::path& target, const std::function<void(int f
     }
   } catch (...) {
     if (!temporary.name.empty()) ::unlink(temporary.name.c_str());
-    forget_remove_on_signal();
+    forget_remove_if_signalled();
     throw;
   }
-  forget_remove_on_signal();
+  forget_remove_if_signalled();
   flush_folder(folder);
 }
 

@@ -9,11 +9,15 @@
 #include "inputs/plan_cells.h"
 #include "inputs/text.h"
 #include "runlog/log.h"
+#include "runlog/shown_text.h"
 
 namespace spotplan {
 namespace {
 
 constexpr std::string_view layout_name = "brief";
+// How far the spots' shares may add up from 1 without a warning: shares typed with three
+// decimals (0.333 three times) are meant to add up to 1.
+constexpr double share_sum_tolerance = 0.001;
 
 // Where every value stands in the brief; all members are required.
 struct BriefLayout {
@@ -102,6 +106,17 @@ struct BriefSheet {
                           describe_value(at(row, col))));
   }
 
+  // The same for a cell that must hold a number: a text such as "18.000" gets both its readings.
+  [[noreturn]] void refuse_number(int row, int col, std::string_view expected, std::string_view field) const {
+    log_error(fmt::format("{}: expected {} for {}, found {}{}", active_sheet_cell_place(ws, row, col), expected, field,
+                          describe_value(at(row, col)), ambiguity_note(at(row, col))));
+  }
+
+  // ` (brief.xlsx cell D15: the number 0)`: the cell that a fixed message is about.
+  std::string found_in(int row, int col) const {
+    return parenthesized({cell_holding(active_sheet_cell_place(ws, row, col), at(row, col))});
+  }
+
   // A number of the model: one out of its range is refused like a cell of the wrong kind.
   Number in_range(int row, int col, Number n, const NumberRange& range, std::string_view field) const {
     if (!range.contains(n.value)) refuse(row, col, range.phrase(), field);
@@ -110,7 +125,7 @@ struct BriefSheet {
 
   Number number(int row, int col, std::string_view field) const {
     const auto n = number_in(at(row, col));
-    if (!n) refuse(row, col, "a number", field);
+    if (!n) refuse_number(row, col, "a number", field);
     return *n;
   }
 
@@ -122,7 +137,7 @@ struct BriefSheet {
     const Value v = at(row, col);
     if (is_empty(v)) return std::nullopt;
     const auto n = number_in(v);
-    if (!n) refuse(row, col, "a number or an empty cell", field);
+    if (!n) refuse_number(row, col, "a number or an empty cell", field);
     return in_range(row, col, *n, range, field);
   }
 
@@ -159,8 +174,8 @@ struct BriefSheet {
   // "brief.xlsx: no cell equal to "TV channel" in column B from row 9 down"
   [[noreturn]] void marker_missing(int from, int col, const std::string& marker) const {
     const std::string letters = cell_name(1, col);
-    log_error(fmt::format("{}: no cell equal to \"{}\" in column {} from row {} down", active_sheet_place(ws), marker,
-                          letters.substr(0, letters.size() - 1), from));
+    log_error(fmt::format("{}: no cell equal to \"{}\" in column {} from row {} down", active_sheet_place(ws),
+                          shown_text(marker), letters.substr(0, letters.size() - 1), from));
   }
 };
 
@@ -169,13 +184,13 @@ std::vector<SpotInfo> read_spots(const BriefSheet& s, const BriefLayout& l, int&
   for (row = l.spots_info_row_start; !is_empty(s.at(row, l.spots_info_name_col)); ++row) {
     const Value name = s.at(row, l.spots_info_name_col);
     const std::size_t index = spots.size();
-    const std::string of_spot = fmt::format("of spot \"{}\"", text_form(name));
+    const std::string of_spot = fmt::format("of spot \"{}\"", shown_text(text_form(name)));
     if (index >= l.spot_labels.size()) {
       log_error(
           fmt::format("{}: no label for spot \"{}\": member \"brief\".\"spot_labels\" of config.json "
                       "holds {} label{}",
-                      active_sheet_cell_place(s.ws, row, l.spots_info_name_col), text_form(name), l.spot_labels.size(),
-                      l.spot_labels.size() == 1 ? "" : "s"));
+                      active_sheet_cell_place(s.ws, row, l.spots_info_name_col), shown_text(text_form(name)),
+                      l.spot_labels.size(), l.spot_labels.size() == 1 ? "" : "s"));
     }
     SpotInfo spot;
     spot.lab = l.spot_labels[index];
@@ -187,6 +202,24 @@ std::vector<SpotInfo> read_spots(const BriefSheet& s, const BriefLayout& l, int&
     spots.push_back(std::move(spot));
   }
   return spots;
+}
+
+// Shares that do not add up to 1 mostly mean a spot left out or a share mistyped: each spot
+// may sell for 102 % of its share at most, so shares below 1 leave a budget that no plan
+// can reach.
+void warn_of_share_sum(const BriefSheet& s, const BriefLayout& l, const std::vector<SpotInfo>& spots) {
+  if (spots.empty()) return;
+  double sum = 0.0;
+  for (const SpotInfo& spot : spots) sum += spot.share.value;
+  if (std::fabs(sum - 1.0) <= share_sum_tolerance) return;
+  std::string shown = fmt::format("{:.2f}", sum);
+  if (shown == "1.00") shown = fmt::format("{:.3f}", sum);  // 0.998 and 1.002 do not read as 1
+  const int first = l.spots_info_row_start;
+  const int col = l.spots_info_share_col;
+  const std::string cells = spots.size() == 1 ? "cell " + cell_name(first, col)
+                                              : fmt::format("cells {} to {}", cell_name(first, col),
+                                                            cell_name(first + static_cast<int>(spots.size()) - 1, col));
+  log_warning(fmt::format("{}: the spot shares add up to {}, not 1 ({})", active_sheet_place(s.ws), shown, cells));
 }
 
 // The first spot shorter than the 30-second reference length, whose channels need a tvc_scaling.
@@ -207,7 +240,7 @@ std::optional<TVInfo> read_channel(const BriefSheet& s, const BriefLayout& l, in
   std::optional<Number> client_budget;
   if (!is_empty(budget)) {
     client_budget = number_in(budget);
-    if (!client_budget) s.refuse(row, budget_col, "a number or an empty cell", "client_budget_eur" + of_tv);
+    if (!client_budget) s.refuse_number(row, budget_col, "a number or an empty cell", "client_budget_eur" + of_tv);
     // A budget of 0 or less passes the channel over; only a size no budget reaches is refused.
     if (client_budget->value > amount_range.most) {
       s.refuse(row, budget_col, amount_range.phrase(), "client_budget_eur" + of_tv);
@@ -234,8 +267,9 @@ std::optional<TVInfo> read_channel(const BriefSheet& s, const BriefLayout& l, in
   if (tv.tvc_scaling) {
     s.in_range(row, l.tv_info_tvc_scaling_col, *tv.tvc_scaling, factor_range, "tvc_scaling" + of_tv);
   } else if (short_spot != nullptr) {
-    s.refuse(row, l.tv_info_tvc_scaling_col, "a number",
-             fmt::format("tvc_scaling{} (spot \"{}\" is shorter than 30 seconds)", of_tv, text_form(short_spot->name)));
+    s.refuse_number(row, l.tv_info_tvc_scaling_col, "a number",
+                    fmt::format("tvc_scaling{} (spot \"{}\" is shorter than 30 seconds)", of_tv,
+                                shown_text(text_form(short_spot->name))));
   }
   return tv;
 }
@@ -252,18 +286,20 @@ InsertionMap<std::string, TVInfo> read_channels(const BriefSheet& s, const Brief
     const Value name = s.at(row, l.tv_info_name_col);
     if (is_text_equal(name, l.tv_info_name_row_end)) break;
     if (is_empty(name) || is_text_equal(name, "")) {
-      log_warning(fmt::format("Empty TV name in brief at row {}", row));
+      log_warning(fmt::format("Empty TV name in brief at row {}{}", row, s.found_in(row, l.tv_info_name_col)));
       continue;
     }
     const std::string key = normalize_text(text_form(name));
     if (is_text_equal(s.at(row, l.tv_info_cpp_selling_eur_col), "package")) {
-      log_warning(fmt::format("Skipping {} because it is package based -- not supported at the moment", key));
+      log_warning(fmt::format("Skipping {} because it is package based -- not supported at the moment{}", key,
+                              s.found_in(row, l.tv_info_cpp_selling_eur_col)));
       continue;
     }
     if (auto tv = read_channel(s, l, row, name, key, shorter)) {
       tvs[key] = std::move(*tv);  // a repeated key keeps the place of its first row
     } else {
-      log_warning(fmt::format("TV budget for {} is not positive so skipping it.", key));
+      log_warning(fmt::format("TV budget for {} is not positive so skipping it.{}", key,
+                              s.found_in(row, l.tv_info_budget_eur_col)));
     }
   }
   return tvs;
@@ -277,7 +313,7 @@ std::int64_t week_number(const BriefSheet& s, int row, int col) {
   } else if (const auto* text = std::get_if<std::string>(&v)) {
     if (const auto whole = parse_whole(*text)) return *whole;
   }
-  s.refuse(row, col, "a whole number", "the ISO week number");
+  s.refuse_number(row, col, "a whole number", "the ISO week number");
 }
 
 // Week numbers on the header row h right of "ISO week", budgets below them, as shares.
@@ -306,7 +342,9 @@ InsertionMap<std::int64_t, double> read_week_shares(const BriefSheet& s, const B
 
 Number read_pt_share(const BriefSheet& s, const BriefLayout& l, int h) {
   const Number pt = s.number(h + 1, l.day_part_col + 1, "the prime-time share pt_share");
-  if (pt.value < 0 || pt.value > 1) log_error("PT should be positive and smaller than 1 (100%)");
+  if (pt.value < 0 || pt.value > 1) {
+    log_error(fmt::format("PT should be positive and smaller than 1 (100%){}", s.found_in(h + 1, l.day_part_col + 1)));
+  }
   return pt;
 }
 
@@ -315,7 +353,7 @@ std::int64_t read_max_same_show(const BriefSheet& s, const BriefLayout& l, int h
   const int col = l.tv_show_params_col + 1;
   const auto n = number_in(s.at(row, col));
   if (!n || n->value != std::trunc(n->value) || std::fabs(n->value) >= 1e15) {
-    s.refuse(row, col, "a whole number", "max_same_show_in_3_days");
+    s.refuse_number(row, col, "a whole number", "max_same_show_in_3_days");
   }
   return static_cast<std::int64_t>(n->value);
 }
@@ -337,12 +375,24 @@ BriefInfo extract_brief(const workbook::Sheet& ws, const Json& b_conf) {
 
   int row = 0;
   brief.spots_info = read_spots(s, l, row);
+  warn_of_share_sum(s, l, brief.spots_info);
   brief.tvs_info = read_channels(s, l, row, brief.spots_info);
   const int h = s.find_marker(row, l.day_part_col, l.day_part_row_header);
   brief.week_budgets_share = read_week_shares(s, l, h);
   brief.pt_share = read_pt_share(s, l, h);
   brief.max_same_show_in_3_days = read_max_same_show(s, l, h);
   return brief;
+}
+
+BriefPlaces brief_places(const workbook::Sheet& ws, const Json& b_conf) {
+  const BriefLayout l = read_layout(b_conf);
+  return {active_sheet_place(ws),
+          cell_name(l.advertiser_name_row, l.advertiser_name_col),
+          cell_name(l.brand_name_row, l.brand_name_col),
+          cell_name(l.campaign_name_row, l.campaign_name_col),
+          cell_name(l.start_date_row, l.start_date_col),
+          cell_name(l.end_date_row, l.end_date_col),
+          cell_name(l.spots_info_row_start, l.spots_info_name_col)};
 }
 
 }  // namespace spotplan

@@ -9,15 +9,18 @@
 #include "files/regular_file.h"
 #include "inputs/json_limits.h"
 #include "runlog/log.h"
+#include "runlog/shown_text.h"
 
 namespace spotplan {
 namespace {
 
 // "brief"."start_date_row", "tv_groups", or "col_show" of plan layout tv_plan.
 std::string member_path(std::string_view where, std::string_view key) {
-  if (where.empty()) return fmt::format("\"{}\"", key);
-  if (where.find(' ') == std::string_view::npos) return fmt::format("\"{}\".\"{}\"", where, key);
-  return fmt::format("\"{}\" of {}", key, where);
+  if (where.empty()) return fmt::format("\"{}\"", shown_text(key));
+  if (where.find(' ') == std::string_view::npos) {
+    return fmt::format("\"{}\".\"{}\"", shown_text(where), shown_text(key));
+  }
+  return fmt::format("\"{}\" of {}", shown_text(key), shown_text(where));
 }
 
 [[noreturn]] void fail_member(std::string_view where, std::string_view key, std::string_view expected,

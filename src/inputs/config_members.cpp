@@ -1,6 +1,7 @@
 #include "inputs/config_members.h"
 
 #include <fmt/format.h>
+#include <utf8proc.h>
 
 #include <algorithm>
 #include <array>
@@ -9,6 +10,7 @@
 
 #include "inputs/text.h"
 #include "runlog/log.h"
+#include "runlog/shown_text.h"
 
 namespace spotplan {
 namespace {
@@ -85,8 +87,27 @@ constexpr std::array ignored_plan_layout = std::to_array<std::string_view>({
     "time_format",
 });
 
+// Names longer than this are never offered nor matched as slips of one another: the
+// comparison costs the product of the lengths.
+constexpr std::size_t longest_compared_name = 256;
+
+// The characters of a UTF-8 text, so that a letter beyond ASCII or a dash counts as one
+// edit; bytes that are not UTF-8 count one each.
+std::u32string characters(std::string_view text) {
+  std::u32string out;
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    utf8proc_int32_t codepoint = 0;
+    const auto length = utf8proc_iterate(bytes + pos, static_cast<utf8proc_ssize_t>(text.size() - pos), &codepoint);
+    out.push_back(length <= 0 ? static_cast<char32_t>(bytes[pos]) : static_cast<char32_t>(codepoint));
+    pos += length <= 0 ? 1 : static_cast<std::size_t>(length);
+  }
+  return out;
+}
+
 // Edits (insertions, deletions, substitutions, swaps of neighbours) that turn a into b.
-std::size_t edit_distance(std::string_view a, std::string_view b) {
+std::size_t edit_distance(const std::u32string& a, const std::u32string& b) {
   std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
   for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
   for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
@@ -105,9 +126,10 @@ bool is_known(std::string_view name, std::span<const std::string_view> known) {
   return std::find(known.begin(), known.end(), name) != known.end();
 }
 
-std::string unused_message(const std::string& path, std::string_view name, std::span<const std::string_view> known) {
-  if (const auto nearest = nearest_name(name, known)) {
-    return fmt::format("config.json: member {} is not used by spotplan; did you mean \"{}\"?", path, *nearest);
+std::string unused_message(const std::string& path, std::optional<std::string_view> nearest) {
+  if (nearest) {
+    return fmt::format("config.json: member {} is not used by spotplan; did you mean \"{}\"?", path,
+                       shown_text(*nearest));
   }
   return fmt::format("config.json: member {} is not used by spotplan", path);
 }
@@ -117,12 +139,64 @@ void warn_in_section(const std::string& section, const Json& members, std::span<
                      std::span<const std::string_view> accepted) {
   if (!members.is_object()) return;  // the reader of the section says what is wrong with it
   for (const auto& [name, value] : members.items()) {
-    if (is_known(name, known) || is_known(name, accepted)) continue;
-    log_warning(unused_message(fmt::format("\"{}\".\"{}\"", section, name), name, known));
+    if (is_known(name, known) || is_known(name, accepted) || is_comment_member(name)) continue;
+    log_warning(
+        unused_message(fmt::format("\"{}\".\"{}\"", shown_text(section), shown_text(name)), nearest_name(name, known)));
   }
 }
 
+// The plan layouts: the top-level members that the values of sheet_plan_mappings name.
+std::vector<std::string> named_layouts(const Json& conf) {
+  std::vector<std::string> layouts;
+  if (const auto mappings = conf.find("sheet_plan_mappings"); mappings != conf.end() && mappings->is_object()) {
+    for (const auto& [sheet, layout] : mappings->items()) {
+      if (layout.is_string() && !is_comment_name(sheet)) layouts.push_back(layout.get<std::string>());
+    }
+  }
+  return layouts;
+}
+
+enum class TopLevel {
+  read,          // a fixed member, a plan layout or a comment
+  other_sheets,  // an object that nothing names: a plan layout kept for sheets of other plans
+  unused,        // anything else: a typo, or a member meant for another program
+};
+
+struct TopLevelMember {
+  TopLevel kind;
+  std::optional<std::string_view> nearest;  // for an unused member, the name it may be a typo of
+};
+
+// What a top-level member is. An object counts as a typo only when its name is near a name
+// that the program needs and does not find (a fixed member or a named plan layout that is
+// missing); near one that is there, it is a layout of its own.
+TopLevelMember classify_top_level(const Json& conf, const std::string& name, const Json& value,
+                                  const std::vector<std::string>& layouts) {
+  const auto named = [&](std::string_view n) { return std::find(layouts.begin(), layouts.end(), n) != layouts.end(); };
+  if (is_known(name, top_level) || named(name) || is_comment_member(name)) return {TopLevel::read, {}};
+  std::vector<std::string_view> candidates;
+  for (const std::string_view fixed : top_level) {
+    if (!value.is_object() || !conf.contains(fixed)) candidates.push_back(fixed);
+  }
+  for (const std::string& layout : layouts) {
+    if (!value.is_object() || !conf.contains(layout)) candidates.push_back(layout);
+  }
+  const auto nearest = nearest_name(name, candidates);
+  if (value.is_object() && !nearest) return {TopLevel::other_sheets, {}};
+  return {TopLevel::unused, nearest};
+}
+
 }  // namespace
+
+bool is_comment_name(std::string_view name) { return name.starts_with('_') || name.starts_with("//"); }
+
+bool is_comment_member(std::string_view name) {
+  const std::string lowered = lower_case(name);
+  for (const std::string_view word : {"comment", "comments", "note", "notes", "description"}) {
+    if (lowered == word) return true;
+  }
+  return is_comment_name(name);
+}
 
 const std::span<const std::string_view> top_level_members{top_level};
 const std::span<const std::string_view> brief_members{brief};
@@ -130,14 +204,18 @@ const std::span<const std::string_view> plan_layout_members{plan_layout};
 const std::span<const std::string_view> ignored_plan_layout_members{ignored_plan_layout};
 
 std::optional<std::string_view> nearest_name(std::string_view name, std::span<const std::string_view> known) {
-  const std::string lowered = lower_case(name);
+  const std::u32string lowered = characters(lower_case(name));
+  if (lowered.size() > longest_compared_name) return std::nullopt;
   // About one slip in four letters, and never more than three: further apart, a name is
   // more likely meant for something else than mistyped.
   const std::size_t close = std::clamp<std::size_t>(lowered.size() / 4, 1, 3);
   std::optional<std::string_view> nearest;
   std::size_t nearest_distance = close + 1;
   for (const std::string_view candidate : known) {
-    const std::size_t distance = edit_distance(lowered, candidate);
+    const std::u32string letters = characters(candidate);
+    // Names of lengths further apart than a close distance cannot be close.
+    if (letters.size() > lowered.size() + close || lowered.size() > letters.size() + close) continue;
+    const std::size_t distance = edit_distance(lowered, letters);
     if (distance < nearest_distance) {
       nearest = candidate;
       nearest_distance = distance;
@@ -148,25 +226,27 @@ std::optional<std::string_view> nearest_name(std::string_view name, std::span<co
 
 void warn_unused_members(const Json& conf) {
   if (!conf.is_object()) return;
-  // The plan layouts are the top-level members that sheet_plan_mappings names.
-  std::vector<std::string> layouts;
-  if (const auto mappings = conf.find("sheet_plan_mappings"); mappings != conf.end() && mappings->is_object()) {
-    for (const auto& [sheet, layout] : mappings->items()) {
-      if (layout.is_string()) layouts.push_back(layout.get<std::string>());
-    }
-  }
-  std::vector<std::string_view> top_level_names(top_level.begin(), top_level.end());
-  top_level_names.insert(top_level_names.end(), layouts.begin(), layouts.end());
-
+  const std::vector<std::string> layouts = named_layouts(conf);
   for (const auto& [name, value] : conf.items()) {
     if (name == "brief") {
       warn_in_section(name, value, brief, {});
     } else if (std::find(layouts.begin(), layouts.end(), name) != layouts.end()) {
       warn_in_section(name, value, plan_layout, ignored_plan_layout);
-    } else if (!is_known(name, top_level)) {
-      log_warning(unused_message(fmt::format("\"{}\"", name), name, top_level_names));
+    } else if (const TopLevelMember member = classify_top_level(conf, name, value, layouts);
+               member.kind == TopLevel::unused) {
+      log_warning(unused_message(fmt::format("\"{}\"", shown_text(name)), member.nearest));
     }
   }
+}
+
+std::vector<std::string> layouts_for_other_sheets(const Json& conf) {
+  std::vector<std::string> others;
+  if (!conf.is_object()) return others;
+  const std::vector<std::string> layouts = named_layouts(conf);
+  for (const auto& [name, value] : conf.items()) {
+    if (classify_top_level(conf, name, value, layouts).kind == TopLevel::other_sheets) others.push_back(name);
+  }
+  return others;
 }
 
 }  // namespace spotplan

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "runlog/log.h"
+#include "runlog/shown_text.h"
 
 namespace spotplan {
 namespace {
@@ -48,7 +49,7 @@ std::optional<std::string> layout_rgb(const Json& m_conf, std::string_view key, 
     fail(fmt::format(
         "config.json: member \"{}\" of {} must be a colour of six or eight hexadecimal digits such as FFFF0000, "
         "found \"{}\"",
-        key, where(tv), *text));
+        key, where(tv), shown_text(*text)));
   }
   std::string rgb = text->substr(text->size() - 6);
   for (auto& c : rgb) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

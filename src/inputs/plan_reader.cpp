@@ -8,6 +8,7 @@
 #include <ctime>
 #include <limits>
 
+#include "inputs/date_headers.h"
 #include "inputs/number_ranges.h"
 #include "inputs/plan_cells.h"
 #include "inputs/plan_layout.h"
@@ -15,6 +16,7 @@
 #include "inputs/plan_walk.h"
 #include "inputs/text.h"
 #include "runlog/log.h"
+#include "runlog/shown_text.h"
 #include "workbook/cell_ref.h"
 
 namespace spotplan {
@@ -86,8 +88,8 @@ RowLayout resolve_layout(const workbook::Sheet& ws, const std::string& tv, const
   const auto cpp_col = find_column_with_content(ws, *cpp_header);
   if (!cpp_col) {
     log_error(
-        fmt::format("There is not cpp coef column for TV {}, please set in the column named \"{}\" in the plan file.",
-                    tv, *cpp_header));
+        fmt::format("There is not cpp coef column for TV {}, please set in the column named \"{}\" in the plan file.{}",
+                    tv, shown_text(*cpp_header), parenthesized({sheet_place(ws)})));
   }
   layout.cpp_col = *cpp_col;
 
@@ -97,7 +99,7 @@ RowLayout resolve_layout(const workbook::Sheet& ws, const std::string& tv, const
       log_error(fmt::format(
           "There is not target cpp coef column for TV {}: {} holds the header \"{}\" in no cell of rows 1 to 1999 "
           "and columns 1 to 199.",
-          tv, sheet_place(ws), *target_header));
+          tv, sheet_place(ws), shown_text(*target_header)));
     }
     layout.target_col = *target_col;
   } else {
@@ -131,7 +133,7 @@ std::optional<double> time_of(const workbook::Sheet& ws, int row, int col, const
   const TimeText time = read_time_text(text);
   if (!time.readable) {
     log_error(fmt::format("{}: expected a time such as 20:30 for show \"{}\", found \"{}\"", cell_place(ws, row, col),
-                          show, text));
+                          show, shown_text(text)));
   }
   return time.hours;
 }
@@ -158,7 +160,8 @@ void read_times(const workbook::Sheet& ws, int row, int col, bool only_start_tim
   const auto hyphen = text.find('-');
   if (hyphen == std::string::npos) {
     fail_error_stream_only(
-        fmt::format("There is a problem with time intervals in the plan file in row {} and column {}.", row, col));
+        fmt::format("There is a problem with time intervals in the plan file in row {} and column {}.{}", row, col,
+                    parenthesized({cell_holding(cell_place(ws, row, col), cell)})));
   }
   const std::string_view after = std::string_view(text).substr(hyphen + 1);
   std::string end = trim(after.substr(0, after.find('-')));
@@ -187,7 +190,7 @@ std::set<int> read_allowed_days(const workbook::Sheet& ws, int row, int col, con
       log_error(
           fmt::format("{}: expected weekday numbers separated by commas such as 1, 3, 5 for show \"{}\", "
                       "found {} with the piece \"{}\"",
-                      cell_place(ws, row, col), show, describe_value(cell), piece));
+                      cell_place(ws, row, col), show, describe_value(cell), shown_text(piece)));
     }
     // No range check: a number outside 1 to 7 simply matches no day.
     if (*day >= std::numeric_limits<int>::min() && *day <= std::numeric_limits<int>::max()) {
@@ -199,8 +202,30 @@ std::set<int> read_allowed_days(const workbook::Sheet& ws, int row, int col, con
   return days;
 }
 
-// The writer sets every day cell of every show row: a formula there would be lost without a
-// word, as when a day column was deleted and a count right of the days moved into them.
+// A day cell whose value is no spot label: the fixed message, then the cell, what it holds
+// with its invisible characters named (a label typed with a space after it looks right), the
+// labels it may hold, and for a number in the first day column the column that
+// col_plan_start names, which may be one off and point at a count.
+[[noreturn]] void refuse_label(const workbook::Sheet& ws, int row, int col, const std::string& tv,
+                               const BriefInfo& brief, int col_plan_start) {
+  const Value cell = ws.cell(row, col);
+  const auto* text = std::get_if<std::string>(&cell);
+  std::string labels;
+  for (const SpotInfo& spot : brief.spots_info) labels += (labels.empty() ? "" : ", ") + shown_text(spot.lab);
+  std::string first_day;
+  if (col == col_plan_start && is_number(cell)) {
+    first_day = fmt::format("col_plan_start {} names column {} as the campaign's first day, {}", col_plan_start,
+                            workbook::column_letters(col), text_form(*brief.start_date));
+  }
+  const std::string holds = text != nullptr ? fmt::format("{}: {}", cell_place(ws, row, col), described_text(*text))
+                                            : cell_holding(cell_place(ws, row, col), cell);
+  log_error(fmt::format("Preselected spot {} in plan for tv {} is not valid{}", shown_text(text_form(cell)), tv,
+                        parenthesized({holds, "the spots are " + labels, first_day})));
+}
+
+// The writer sets every day cell of every show row that holds no formula preselection: any
+// other formula there would be lost without a word, as when a day column was deleted and a
+// count right of the days moved into them.
 [[noreturn]] void refuse_formula_in_day_cell(const workbook::Sheet& ws, int row, int col, const std::string& tv,
                                              int col_plan_start, int days) {
   log_error(
@@ -213,14 +238,14 @@ std::set<int> read_allowed_days(const workbook::Sheet& ws, int row, int col, con
 ShowInfo read_show_row(const workbook::Sheet& ws, int row, const std::string& tv, const RowLayout& layout,
                        const Json& m_conf, const BriefInfo& brief, int days) {
   ShowInfo info;
+  info.row = row;
   info.sheet_name = ws.name();
-  info.sheet_row = row;
   info.first_day_col = layout.col_plan_start.value_or(0);
   if (layout.col_show) {
     info.plan_name = trim(text_form(ws.cell(row, *layout.col_show)));
     info.name = lower_case(info.plan_name);
   }
-  const std::string& show = info.name;
+  const std::string show = shown_text(info.name);  // for messages
 
   if (layout.no_time) {
     info.time_start = epoch_placeholder();
@@ -245,23 +270,24 @@ ShowInfo read_show_row(const workbook::Sheet& ws, int row, const std::string& tv
   } else if (is_text_equal(pt, "NPT")) {
     info.pt = false;
   } else {
-    log_warning(fmt::format("Unrecognized value for prime time {} for show {} and tv {} time start {}", text_form(pt),
-                            show, tv, text_form(info.time_start)));
+    log_warning(fmt::format("Unrecognized value for prime time {} for show {} and tv {} time start {}{}",
+                            shown_text(text_form(pt)), show, tv, text_form(info.time_start),
+                            parenthesized({cell_place(ws, row, *layout.col_pt)})));
   }
 
   if (is_empty(ws.cell(row, layout.cpp_col))) {
     log_error(
         fmt::format("Row {} column {} for TV {} with show \"{}\" does not have cpp coef set, please set it, or "
-                    "otherwise remove this row from the plan.",
-                    row, layout.cpp_col, tv, show));
+                    "otherwise remove this row from the plan.{}",
+                    row, layout.cpp_col, tv, show, parenthesized({cell_place(ws, row, layout.cpp_col)})));
   }
   info.cpp_coef = coefficient(ws, row, layout.cpp_col, "cpp coef", show);
   if (is_empty(ws.cell(row, layout.target_col))) {
     log_error(fmt::format(
         "Row {} column {} for TV {} with show \"{}\" does not have target cpp coef set, please set it, or otherwise "
-        "remove this row from the plan.\nNote that target cpp coef is in the column that is immediatelly after cpp "
+        "remove this row from the plan.{}\nNote that target cpp coef is in the column that is immediatelly after cpp "
         "coef column. So if you have other column in between, please remove it.",
-        row, layout.target_col, tv, show));
+        row, layout.target_col, tv, show, parenthesized({cell_place(ws, row, layout.target_col)})));
   }
   info.cpp_target_coef = coefficient(ws, row, layout.target_col, "target cpp coef", show);
   if (layout.k2_col) info.k2_coef = coefficient(ws, row, *layout.k2_col, "k2 coef", show);
@@ -272,20 +298,24 @@ ShowInfo read_show_row(const workbook::Sheet& ws, int row, const std::string& tv
   if (layout.col_plan_start) {
     for (int j = 0; j < days; ++j) {
       const int col = *layout.col_plan_start + j;
-      if (ws.has_formula(row, col)) refuse_formula_in_day_cell(ws, row, col, tv, *layout.col_plan_start, days);
       if (layout.rgb_to_avoid && filled_with(ws, row, col, *layout.rgb_to_avoid)) {
         info.allowed_dates[static_cast<std::size_t>(j)] = false;
       }
       const Value cell = ws.cell(row, col);
-      if (is_empty(cell)) continue;
       int spot = -1;
-      for (std::size_t k = 0; k < brief.spots_info.size(); ++k) {
+      for (std::size_t k = 0; k < brief.spots_info.size() && !is_empty(cell); ++k) {
         if (is_text_equal(cell, brief.spots_info[k].lab)) {
           spot = static_cast<int>(k);
           break;
         }
       }
-      if (spot < 0) log_error(fmt::format("Preselected spot {} in plan for tv {} is not valid", text_form(cell), tv));
+      // A formula whose stored result is a spot label preselects that spot, and the writer
+      // leaves it as it is; any other formula would be overwritten.
+      if (ws.has_formula(row, col) && spot < 0) {
+        refuse_formula_in_day_cell(ws, row, col, tv, *layout.col_plan_start, days);
+      }
+      if (is_empty(cell)) continue;
+      if (spot < 0) refuse_label(ws, row, col, tv, brief, *layout.col_plan_start);
       info.preselected_spots[static_cast<std::size_t>(j)] = spot;
     }
   }
@@ -294,19 +324,22 @@ ShowInfo read_show_row(const workbook::Sheet& ws, int row, const std::string& tv
 
 }  // namespace
 
-std::vector<ShowInfo> extract_tv_shows_info(const workbook::Sheet& ws, const std::string& tv, const Json& m_conf,
-                                            const BriefInfo& brief) {
+ChannelRows read_channel_rows(const workbook::Sheet& ws, const std::string& tv, const Json& m_conf,
+                              const BriefInfo& brief) {
   const int days = day_count(brief);
   const RowLayout layout = resolve_layout(ws, tv, m_conf, days);
-  std::vector<ShowInfo> shows;
-  walk_show_rows(ws, tv, m_conf,
-                 [&](int row) { shows.push_back(read_show_row(ws, row, tv, layout, m_conf, brief, days)); });
+  ChannelRows rows;
+  std::vector<ShowInfo>& shows = rows.shows;
+  rows.hidden_rows = walk_show_rows(ws, tv, m_conf, [&](int row) {
+    shows.push_back(read_show_row(ws, row, tv, layout, m_conf, brief, days));
+    shows.back().row = row;
+  });
   if (shows.empty()) {
     if (const auto col_tv = layout_column(m_conf, "col_tv", tv)) {
       log_error(
           fmt::format("There are no shows extracted for TV {}, please check the plan file and configuration. "
-                      "Maybe, TV column is not correctly set? Currently it is in column {}.",
-                      tv, *col_tv));
+                      "Maybe, TV column is not correctly set? Currently it is in column {}.{}",
+                      tv, *col_tv, parenthesized({sheet_place(ws)})));
     }
     const auto header = layout_string(m_conf, "row_show_header", tv);
     if (!header) {
@@ -318,9 +351,15 @@ std::vector<ShowInfo> extract_tv_shows_info(const workbook::Sheet& ws, const std
         "There are no shows extracted for TV {}, please check the plan file and configuration. Maybe, the show "
         "header is not correctly set? {} has no visible row whose cell in column {} holds \"{}\" followed by a "
         "visible show row, in rows 1 to 2000.",
-        tv, sheet_place(ws), required_layout_column(m_conf, "col_show", tv), *header));
+        tv, sheet_place(ws), required_layout_column(m_conf, "col_show", tv), shown_text(*header)));
   }
-  return shows;
+  if (layout.col_plan_start) check_date_headers(ws, tv, shows.front().row, *layout.col_plan_start, brief);
+  return rows;
+}
+
+std::vector<ShowInfo> extract_tv_shows_info(const workbook::Sheet& ws, const std::string& tv, const Json& m_conf,
+                                            const BriefInfo& brief) {
+  return read_channel_rows(ws, tv, m_conf, brief).shows;
 }
 
 }  // namespace spotplan

@@ -4,9 +4,11 @@
 #include <algorithm>
 
 #include "inputs/config_names.h"
+#include "inputs/plan_cells.h"
 #include "inputs/plan_reader.h"
 #include "inputs/text.h"
 #include "runlog/log.h"
+#include "runlog/shown_text.h"
 
 namespace spotplan {
 namespace {
@@ -14,13 +16,29 @@ namespace {
 constexpr int last_header_row = 1999;
 constexpr int last_header_col = 199;
 
+// For a sheet name that names no sheet: the sheet it may be a slip of, or the workbook's
+// sheets when none is near.
+std::string sheets_hint(const std::string& sheet_key, const workbook::Workbook& wb) {
+  const std::vector<std::string> names = wb.sheet_names();
+  if (std::string hint = did_you_mean(sheet_key, names, ""); !hint.empty()) return parenthesized({hint});
+  std::vector<std::string> quoted;
+  for (const std::string& name : names) quoted.push_back(fmt::format("\"{}\"", shown_text(name)));
+  return fmt::format(" ({} has the sheet{} {})", wb.file_name(), names.size() == 1 ? "" : "s", listed_in_words(quoted));
+}
+
 }  // namespace
 
-std::optional<ConfSheet> get_conf_sheet(const std::string& tv_name, const Json& conf, workbook::Workbook& wb) {
+std::optional<ConfSheet> get_conf_sheet(const std::string& tv_name, const Json& conf, workbook::Workbook& wb,
+                                        const BriefInfo* brief) {
   const Json& tv_sheets = require_object(conf, "tv_sheet_mappings", "");
   const auto tv_member = member_named(tv_sheets, tv_name);
   if (!tv_member) {
-    log_warning(fmt::format("Missing sheet mapping for tv {}, so skipping it.", tv_name));
+    std::vector<std::string> others = member_names(tv_sheets);
+    if (brief != nullptr) {
+      std::erase_if(others, [&](const std::string& name) { return brief->tvs_info.count(normalize_text(name)) != 0; });
+    }
+    log_warning(fmt::format("Missing sheet mapping for tv {}, so skipping it.{}", tv_name,
+                            parenthesized({did_you_mean(tv_name, others, "in \"tv_sheet_mappings\"")})));
     return std::nullopt;
   }
   const std::string sheet = require_string(tv_sheets, *tv_member, "tv_sheet_mappings");
@@ -28,7 +46,9 @@ std::optional<ConfSheet> get_conf_sheet(const std::string& tv_name, const Json& 
   const Json& sheet_plans = require_object(conf, "sheet_plan_mappings", "");
   const auto sheet_member = member_named(sheet_plans, sheet_key);
   if (!sheet_member) {
-    log_warning(fmt::format("There is no plan configuration for sheet {}.", sheet));
+    log_warning(
+        fmt::format("There is no plan configuration for sheet {}.{}", shown_text(sheet),
+                    parenthesized({did_you_mean(sheet_key, member_names(sheet_plans), "in \"sheet_plan_mappings\"")})));
     return std::nullopt;
   }
   const std::string layout_name = require_string(sheet_plans, *sheet_member, "sheet_plan_mappings");
@@ -38,7 +58,7 @@ std::optional<ConfSheet> get_conf_sheet(const std::string& tv_name, const Json& 
     workbook::Sheet& candidate = wb.sheet_at(index);
     if (normalize_text(candidate.name()) == sheet_key) return ConfSheet{&layout, &candidate};
   }
-  log_warning(fmt::format("There is no sheet for name {}.", sheet));
+  log_warning(fmt::format("There is no sheet for name {}.{}", shown_text(sheet), sheets_hint(sheet_key, wb)));
   return std::nullopt;
 }
 

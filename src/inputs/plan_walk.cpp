@@ -10,8 +10,12 @@
 
 namespace spotplan {
 
-int walk_show_rows(const workbook::Sheet& ws, const std::string& tv, const Json& m_conf,
-                   const std::function<void(int row)>& on_show_row) {
+std::string hidden_row_note(int row, const std::string& tv) {
+  return fmt::format("Row {} is hidden for tv {} -- skipping", row, tv);
+}
+
+std::vector<int> walk_show_rows(const workbook::Sheet& ws, const std::string& tv, const Json& m_conf,
+                                const std::function<void(int row)>& on_show_row) {
   const std::optional<int> col_tv = layout_column(m_conf, "col_tv", tv);
   const std::optional<std::string> header = col_tv ? std::nullopt : layout_string(m_conf, "row_show_header", tv);
   // The header-row way needs the show column; the channel-column way does without it.
@@ -20,10 +24,11 @@ int walk_show_rows(const workbook::Sheet& ws, const std::string& tv, const Json&
   const std::string tv_key = normalize_text(tv);
 
   bool inside_block = false;
-  int show_rows = 0;
+  std::vector<int> hidden_rows;
   for (int row = 1; row <= last_plan_row; ++row) {
     if (ws.row_hidden(row)) {
-      log_file_only(fmt::format("Row {} is hidden for tv {} -- skipping", row, tv));
+      log_file_only(hidden_row_note(row, tv));
+      hidden_rows.push_back(row);
       continue;
     }
     if (inside_block) {
@@ -40,10 +45,9 @@ int walk_show_rows(const workbook::Sheet& ws, const std::string& tv, const Json&
       log_error(
           fmt::format("Plan configuration for tv {} does not support neither col_tv nor row_show_header column", tv));
     }
-    ++show_rows;
     on_show_row(row);
   }
-  return show_rows;
+  return hidden_rows;
 }
 
 }  // namespace spotplan

@@ -1,9 +1,9 @@
-// The show row walk that both the plan reader and the plan writer make over a channel's
-// sheet, so that the i-th show read and the i-th row written are the same sheet row.
+// The show row walk that the plan reader makes over a channel's sheet.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "inputs/config.h"
 #include "workbook/workbook.h"
@@ -13,9 +13,12 @@ namespace spotplan {
 // The last row that the walk considers.
 inline constexpr int last_plan_row = 2000;
 
-// Calls on_show_row with the number of every show row of the channel, top to bottom, and
-// returns how many there were. Hidden rows get their log-file line and are passed over.
-int walk_show_rows(const workbook::Sheet& ws, const std::string& tv, const Json& m_conf,
-                   const std::function<void(int row)>& on_show_row);
+// Calls on_show_row with the number of every show row of the channel, top to bottom. Hidden
+// rows get their log-file line and are passed over; returns their numbers, in order.
+std::vector<int> walk_show_rows(const workbook::Sheet& ws, const std::string& tv, const Json& m_conf,
+                                const std::function<void(int row)>& on_show_row);
+
+// The log-file line of a hidden row that the walk passes over.
+std::string hidden_row_note(int row, const std::string& tv);
 
 }  // namespace spotplan

@@ -79,6 +79,8 @@ struct BriefInfo {
 struct ShowInfo {
   std::string name;       // in lower case, as the log names it
   std::string plan_name;  // as the plan sheet writes it, for what the planner reads
+  int row = 0;            // the sheet row it was read from: for messages about its cells, and
+                          // the row the writer writes its labels into
   // Hours after midnight (a double), empty, or in no-time mode the placeholder date-time.
   Value time_start;
   Value time_end;
@@ -90,10 +92,9 @@ struct ShowInfo {
   double k2_coef = 1.0;
   double k3_coef = 1.0;
   std::vector<int> preselected_spots;
-  // Where the row stands in plan.xlsx, for messages that name a day cell: its sheet, its
-  // row and the column of the first campaign day; empty and 0 in records made elsewhere.
+  // Where the row stands in plan.xlsx, beside `row`, for messages that name a day cell: its
+  // sheet and the column of the first campaign day; empty and 0 in records made elsewhere.
   std::string sheet_name;
-  int sheet_row = 0;
   int first_day_col = 0;
 };
 

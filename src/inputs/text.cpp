@@ -4,18 +4,55 @@
 #include <fmt/format.h>
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace spotplan {
 namespace {
 
 bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
+// Every character that Unicode counts as white space: the space, the non-breaking and the
+// other typographic blanks, tabs, line breaks and separators. Names pasted from a web page
+// or an e-mail carry them where a space is meant.
+bool is_blank(utf8proc_int32_t codepoint) {
+  switch (codepoint) {
+    case '\t':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\r':
+    case 0x85:    // next line
+    case 0x2028:  // line separator
+    case 0x2029:  // paragraph separator
+      return true;
+    default:
+      return utf8proc_category(codepoint) == UTF8PROC_CATEGORY_ZS;
+  }
+}
+
 void append_utf8(std::string& out, utf8proc_int32_t codepoint) {
   utf8proc_uint8_t buffer[4];
   const auto length = utf8proc_encode_char(codepoint, buffer);
   out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
+}
+
+// The text in Unicode NFC: an accent stored apart from its letter is joined to it.
+std::string composed(std::string_view text) {
+  // ASCII is composed already; most names are.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::string(text);
+  }
+  utf8proc_uint8_t* result = nullptr;
+  const auto length =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()), static_cast<utf8proc_ssize_t>(text.size()),
+                   &result, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  if (length < 0) return std::string(text);  // not UTF-8: compared byte for byte
+  std::string out(reinterpret_cast<const char*>(result), static_cast<std::size_t>(length));
+  std::free(result);
+  return out;
 }
 
 }  // namespace
@@ -48,9 +85,19 @@ std::string lower_case(std::string_view text) {
 }
 
 std::string normalize_text(std::string_view text) {
-  std::string lowered = lower_case(text);
-  std::erase_if(lowered, [](char c) { return c == ' ' || c == '-'; });
-  return trim(lowered);
+  const std::string lowered = lower_case(composed(text));
+  std::string key;
+  key.reserve(lowered.size());
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(lowered.data());
+  std::size_t pos = 0;
+  while (pos < lowered.size()) {
+    utf8proc_int32_t codepoint = 0;
+    const auto length = utf8proc_iterate(bytes + pos, static_cast<utf8proc_ssize_t>(lowered.size() - pos), &codepoint);
+    const std::size_t size = length <= 0 ? 1 : static_cast<std::size_t>(length);
+    if (length <= 0 || (codepoint != '-' && !is_blank(codepoint))) key.append(lowered, pos, size);
+    pos += size;
+  }
+  return key;
 }
 
 std::string text_form(double real) {

@@ -9,8 +9,10 @@
 
 namespace spotplan {
 
-// Lower case (Unicode), without spaces and hyphen-minus, trimmed: the form in which
-// channel, group and sheet names and header texts are compared.
+// Composed (Unicode NFC), lower case (Unicode), without blanks (every Unicode white space,
+// the non-breaking space and tabs included) and hyphen-minus: the form in which channel,
+// group and sheet names and header texts are compared, so that names that look alike are
+// alike however an editor stored their accents and blanks.
 std::string normalize_text(std::string_view text);
 
 // Lower case, letters beyond ASCII included; bytes that are not UTF-8 stay as they are.

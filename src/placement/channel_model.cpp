@@ -41,7 +41,7 @@ void create_placement_variables(ChannelModel& cm) {
   }
 }
 
-lp::LinearExpr selling_value(const ChannelModel& cm) {
+lp::LinearExpr selling_value_of(const ChannelModel& cm) {
   lp::LinearExpr value;
   value.terms.reserve(cm.placement(cm.show_cnt, 0, 0));
   for (int i = 0; i < cm.show_cnt; ++i) {
@@ -84,7 +84,7 @@ ChannelModel build_channel_model(const std::string& tv, const BriefInfo& brief,
   check_show_rows(tv, shows_info, cm.day_cnt, cm.spot_cnt);
   cm.rules = channel_rules(tv, brief, shows_info);
   create_placement_variables(cm);
-  cm.selling_budget_constraint = selling_value(cm);
+  cm.selling_value = selling_value_of(cm);
 
   model_steps::Channel c{tv, brief, shows_info, *brief.start_date, cm};
   using namespace model_steps;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "inputs/records.h"
+#include "lp/linear_model.h"
 #include "placement/channel_rules.h"
-#include "placement/linear_model.h"
 #include "placement/row_rules.h"
 
 namespace spotplan {
@@ -21,8 +21,8 @@ struct ChannelModel {
   int show_cnt = 0;
   int day_cnt = 0;
   int spot_cnt = 0;
-  lp::LinearExpr selling_budget_constraint;  // selling value of the plan
-  lp::LinearExpr buying_budget_objective;    // buying cost of the plan
+  lp::LinearExpr selling_value;            // selling value of the plan
+  lp::LinearExpr buying_budget_objective;  // buying cost of the plan
   lp::LinearExpr daily_consistency_abs_diff_sum;
   lp::VarId pt_grps_diff = -1;
   lp::VarId max_grps_per_show = -1;

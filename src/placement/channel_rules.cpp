@@ -46,12 +46,12 @@ void mark_allowed_placements(ChannelRules& r) {
     if (week.budget != 0.0) continue;
     for (int j : week.days) no_budget[static_cast<std::size_t>(j)] = 1;
   }
-  r.allowed_counts.assign(r.placement(r.show_cnt, 0, 0), 0);
+  r.allowed_marks.assign(r.placement(r.show_cnt, 0, 0), 0);
   for (int i = 0; i < r.show_cnt; ++i) {
     for (int j = 0; j < r.day_cnt; ++j) {
       if (!r.airs_on(i, j) || (r.pause && r.pause->contains(j)) || no_budget[static_cast<std::size_t>(j)]) continue;
       for (int k = 0; k < r.spot_cnt; ++k) {
-        if (r.flights[static_cast<std::size_t>(k)].contains(j)) r.allowed_counts[r.placement(i, j, k)] = 1;
+        if (r.flights[static_cast<std::size_t>(k)].contains(j)) r.allowed_marks[r.placement(i, j, k)] = 1;
       }
     }
   }

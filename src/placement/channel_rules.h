@@ -79,11 +79,11 @@ struct ChannelRules {
   PriceMatrix show_spot_buying_prices;
 
   // Where a spot may air at all. A placement that one of these rules rules out, or that
-  // falls into a week of no budget, has its mark in allowed_counts cleared.
-  std::vector<unsigned char> show_days;       // per show and day: its dates and weekdays allow an airing
-  std::vector<DayRange> flights;              // per spot
-  std::optional<DayRange> pause;              // the channel's pause, when the brief gives both ends
-  std::vector<unsigned char> allowed_counts;  // per placement, in the order of placement()
+  // falls into a week of no budget, has its mark in allowed_marks cleared.
+  std::vector<unsigned char> show_days;      // per show and day: its dates and weekdays allow an airing
+  std::vector<DayRange> flights;             // per spot
+  std::optional<DayRange> pause;             // the channel's pause, when the brief gives both ends
+  std::vector<unsigned char> allowed_marks;  // per placement, in the order of placement()
   // The airings that the plan sheet preselects, show by show and day by day.
   std::vector<Placement> preselections;
 
@@ -108,7 +108,7 @@ struct ChannelRules {
            static_cast<std::size_t>(k);
   }
   std::size_t placement(const Placement& p) const { return placement(p.show, p.day, p.spot); }
-  bool allowed(const Placement& p) const { return allowed_counts[placement(p)] != 0; }
+  bool allowed(const Placement& p) const { return allowed_marks[placement(p)] != 0; }
   bool airs_on(int i, int j) const {
     return show_days[static_cast<std::size_t>(i) * static_cast<std::size_t>(day_cnt) + static_cast<std::size_t>(j)] !=
            0;
@@ -127,7 +127,7 @@ struct ChannelRules {
 // price cannot be formed.
 ChannelRules channel_rules(const std::string& tv, const BriefInfo& brief, const std::vector<ShowInfo>& shows);
 
-// Sets allowed_counts from the shows' days, the flights, the pause and the weeks without
+// Sets allowed_marks from the shows' days, the flights, the pause and the weeks without
 // budget: what the model builder forbids. Rules changed after they were built (the
 // diagnosis asks what a change makes possible) are marked again with it.
 void mark_allowed_placements(ChannelRules& rules);

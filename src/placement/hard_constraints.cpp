@@ -89,9 +89,9 @@ void preselected_spots(Channel& c) {
 
 void budget_window(Channel& c) {
   ChannelModel& cm = c.cm;
-  lp::add_constraint(cm.model, cm.selling_budget_constraint, Sense::less_equal, c.rules().budget_ceiling);
+  lp::add_constraint(cm.model, cm.selling_value, Sense::less_equal, c.rules().budget_ceiling);
   tag_new_rows(cm, {Rule::budget_ceiling});
-  lp::add_constraint(cm.model, cm.selling_budget_constraint, Sense::greater_equal, c.rules().budget_floor);
+  lp::add_constraint(cm.model, cm.selling_value, Sense::greater_equal, c.rules().budget_floor);
   tag_new_rows(cm, {Rule::budget_floor});
 }
 

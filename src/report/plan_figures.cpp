@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "placement/channel_rules.h"
-#include "placement/solver_status.h"
+#include "lp/solver_status.h"
 
 namespace spotplan {
 namespace {

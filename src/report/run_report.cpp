@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "files/atomic_replace.h"
-#include "placement/solver_status.h"
 #include "report/report_workbook.h"
 #include "report/results_table.h"
 #include "runlog/log.h"
@@ -45,11 +44,13 @@ std::vector<PlanFigures> run_figures(const BriefInfo& brief,
                                      const std::vector<ChannelOutcome>& outcomes) {
   std::vector<PlanFigures> figures;
   for (const ChannelOutcome& outcome : outcomes) {
-    if (is_success_status(outcome.status_name) && outcome.written_labels) {
+    const std::string status_name =
+        outcome.unplanned_reason.empty() ? std::string(lp::status_name(outcome.status)) : outcome.unplanned_reason;
+    if (outcome.unplanned_reason.empty() && lp::is_success(outcome.status) && outcome.written_labels) {
       figures.push_back(
-          plan_figures(outcome.tv, outcome.status_name, brief, tv_shows_info.at(outcome.tv), *outcome.written_labels));
+          plan_figures(outcome.tv, status_name, brief, tv_shows_info.at(outcome.tv), *outcome.written_labels));
     } else {
-      figures.push_back(figures_without_plan(outcome.tv, outcome.status_name));
+      figures.push_back(figures_without_plan(outcome.tv, status_name));
       figures.back().name = brief_name(brief.tvs_info.at(outcome.tv));
       figures.back().why_no_plan = outcome.why_no_plan;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "inputs/records.h"
+#include "lp/solver_types.h"
 #include "report/plan_figures.h"
 
 namespace spotplan {
@@ -16,8 +17,11 @@ namespace spotplan {
 // plan_out.xlsx, its labels.
 struct ChannelOutcome {
   std::string tv;
-  std::string status_name;
+  lp::Status status = lp::Status::undefined;
   std::optional<LabelMatrix> written_labels;
+  // Why a channel of the brief was not handed to the solver at all (no TV group, no buying
+  // conditions); empty for a channel that was planned. Shown in place of its status.
+  std::string unplanned_reason;
   std::vector<std::string> why_no_plan;  // for a channel without a plan, as its warnings tell it
 };
 

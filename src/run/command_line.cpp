@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "placement/solver_version.h"
+#include "lp/solver_version.h"
 
 namespace spotplan {
 
@@ -55,6 +55,6 @@ std::string usage_text() {
          "1 an error stopped it (--check: an error or a warning), 2 a wrong command line.\n";
 }
 
-std::string version_text() { return fmt::format("spotplan {}\nCBC {}\n", SPOTPLAN_VERSION, cbc_version()); }
+std::string version_text() { return fmt::format("spotplan {}\nCBC {}\n", SPOTPLAN_VERSION, lp::cbc_version()); }
 
 }  // namespace spotplan

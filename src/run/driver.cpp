@@ -4,7 +4,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
 
+#include "files/folder_lock.h"
 #include "inputs/brief_reader.h"
 #include "inputs/buying_conditions_reader.h"
 #include "inputs/config.h"
@@ -12,26 +14,20 @@
 #include "inputs/config_names.h"
 #include "inputs/plan_reader.h"
 #include "inputs/plan_writer.h"
-#include "placement/solve.h"
-#include "placement/solver_status.h"
+#include "placement/plan_channel.h"
 #include "placement/week_coverage.h"
 #include "report/run_report.h"
 #include "run/brief_checks.h"
+#include "run/campaign_folder.h"
 #include "run/file_copy.h"
-#include "run/lock_files.h"
+#include "run/preselection_checks.h"
 #include "runlog/log.h"
 #include "runlog/progress.h"
+#include "runlog/shown_text.h"
 #include "workbook/workbook.h"
 
 namespace spotplan {
 namespace {
-
-constexpr const char* config_file = "config.json";
-constexpr const char* brief_file = "brief.xlsx";
-constexpr const char* buying_conditions_file = "buying_conditions.xlsx";
-constexpr const char* plan_file = "plan.xlsx";
-constexpr const char* plan_out_file = "plan_out.xlsx";
-constexpr const char* plan_report_file = "plan_report.xlsx";
 
 std::unique_ptr<workbook::Workbook> open_or_fail(const char* file, workbook::Mode mode) {
   auto opened = workbook::open_workbook(file, mode);
@@ -39,9 +35,12 @@ std::unique_ptr<workbook::Workbook> open_or_fail(const char* file, workbook::Mod
   return std::move(opened.workbook);
 }
 
+// The brief, refused when it lacks a mandatory field or its dates describe no month.
 BriefInfo read_brief(const Json& b_conf) {
   auto wb = open_or_fail(brief_file, workbook::Mode::cached_values);
-  return extract_brief(wb->active_sheet(), b_conf);
+  BriefInfo brief = extract_brief(wb->active_sheet(), b_conf);
+  check_brief(brief, brief_places(wb->active_sheet(), b_conf));
+  return brief;
 }
 
 BuyingConditions read_buying_conditions(const Json& conf, int month) {
@@ -60,38 +59,56 @@ void log_brief_block(const BriefInfo& brief, int year, int month) {
 
 struct Plans {
   InsertionMap<std::string, std::vector<ShowInfo>> tv_shows_info;
-  InsertionMap<std::string, std::string> sheet_names;  // each channel's plan sheet
+  InsertionMap<std::string, std::vector<int>> hidden_rows;  // passed over while reading
+  InsertionMap<std::string, std::string> sheet_names;       // each channel's plan sheet
 };
 
-Plans read_plans(const Json& conf, const BriefInfo& brief) {
+// Channels of the brief that are not planned, each with why (a status for the results table).
+using Unplanned = std::map<std::string, std::string>;
+
+Plans read_plans(const Json& conf, const BriefInfo& brief, const Unplanned& unplanned) {
   Plans plans;
   auto wb = open_or_fail(plan_file, workbook::Mode::cached_values);
   for (const auto& [tv_name, tv] : brief.tvs_info) {
-    const auto found = get_conf_sheet(tv_name, conf, *wb);
+    if (unplanned.contains(tv_name)) continue;  // its sheet is not even looked up
+    const auto found = get_conf_sheet(tv_name, conf, *wb, &brief);
     if (!found) continue;
-    plans.tv_shows_info[tv_name] = extract_tv_shows_info(*found->sheet, tv_name, *found->layout, brief);
+    ChannelRows rows = read_channel_rows(*found->sheet, tv_name, *found->layout, brief);
+    const auto& shows = plans.tv_shows_info[tv_name] = std::move(rows.shows);
+    plans.hidden_rows[tv_name] = std::move(rows.hidden_rows);
     plans.sheet_names[tv_name] = found->sheet->name();
     // The writer's needs too, so that no run ends after its channels were solved.
-    require_writer_layout(*found->layout, tv_name);
+    const int col_plan_start = require_writer_layout(*found->layout, tv_name);
+    warn_of_impossible_preselections(*found->sheet, col_plan_start, tv_name, brief, shows);
   }
   return plans;
 }
 
-// A spreadsheet application that has the output open may later save its old copy over it.
-void warn_of_open_output() {
-  for (const std::string& lock : lock_files_beside(plan_out_file)) {
-    log_warning(fmt::format(
-        "{} seems to be open in a spreadsheet application: its lock file {} lies beside it. The plan is written all "
-        "the same; close {} there without saving it, or the application may save its old copy over the new plan.",
-        plan_out_file, lock, plan_out_file));
-  }
-}
+// Everything the run reads, each part checked as it is read.
+struct Inputs {
+  Json conf;
+  BriefInfo brief;
+  Unplanned unplanned;
+  Plans plans;
+};
 
 // What a check found, once every input was read and checked.
-int report_check(const Plans& plans) {
-  for (const auto& [tv_name, shows] : plans.tv_shows_info) {
-    log_all(fmt::format("{:<15}\t{} show{} on sheet \"{}\"", tv_name, shows.size(), shows.size() == 1 ? "" : "s",
-                        plans.sheet_names.at(tv_name)));
+int report_check(const Inputs& in) {
+  const Plans& plans = in.plans;
+  for (const std::string& layout : layouts_for_other_sheets(in.conf)) {
+    log_all(fmt::format(
+        "Note: config.json: member \"{}\" is not read: no value of \"sheet_plan_mappings\" names it, so it is kept "
+        "as a plan layout for other sheets",
+        shown_text(layout)));
+  }
+  for (const auto& [tv_name, tv] : in.brief.tvs_info) {
+    if (const auto reason = in.unplanned.find(tv_name); reason != in.unplanned.end()) {
+      log_all(fmt::format("{:<15}\t{}", tv_name, reason->second));
+    } else if (const auto read = plans.tv_shows_info.find(tv_name); read != plans.tv_shows_info.end()) {
+      const auto& shows = read->second;
+      log_all(fmt::format("{:<15}\t{} show{} on sheet \"{}\"", tv_name, shows.size(), shows.size() == 1 ? "" : "s",
+                          shown_text(plans.sheet_names.at(tv_name))));
+    }
   }
   const std::size_t channels = plans.tv_shows_info.size();
   const int warnings = warning_count();
@@ -101,18 +118,11 @@ int report_check(const Plans& plans) {
   return warnings == 0 ? 0 : 1;
 }
 
-// Everything the run reads, each part checked as it is read.
-struct Inputs {
-  Json conf;
-  BriefInfo brief;
-  Plans plans;
-};
-
 // The configuration, read whole and checked before any workbook is opened; the brief and
 // its checks; the buying conditions of the campaign's month; the brief as the log keeps
 // it; and every channel's show list, with plan.xlsx closed before anything is solved.
 Inputs read_inputs() {
-  Inputs in{read_config(config_file), {}, {}};
+  Inputs in{read_config(config_file), {}, {}, {}};
   const Json& conf = in.conf;
   warn_unused_members(conf);
   const Json& b_conf = require_object(conf, "brief", "");
@@ -122,33 +132,41 @@ Inputs read_inputs() {
   refuse_names_alike(conf);
 
   in.brief = read_brief(b_conf);
-  check_brief(in.brief);
 
   const date::year_month_day start{*in.brief.start_date};
   const int year = static_cast<int>(start.year());
   const int month = static_cast<int>(static_cast<unsigned>(start.month()));
   const BuyingConditions conditions = read_buying_conditions(conf, month);
-  assign_buying_conditions(in.brief, tv_groups, conditions);
+  in.unplanned = assign_buying_conditions(in.brief, tv_groups, conditions);
   log_brief_block(in.brief, year, month);
 
-  in.plans = read_plans(conf, in.brief);
+  in.plans = read_plans(conf, in.brief, in.unplanned);
   return in;
 }
 
-// Each channel solved and its labels written into the open output, in the brief's order.
-std::vector<ChannelOutcome> plan_channels(const Inputs& in, workbook::Workbook& out) {
+// Each channel solved and its labels written into the open output, in the brief's order;
+// the channels that are not planned listed with why, for the results table and the report.
+std::vector<ChannelOutcome> plan_channels(const Inputs& in, const ChannelLimits& limits, workbook::Workbook& out) {
   const auto& tv_shows_info = in.plans.tv_shows_info;
   std::vector<ChannelOutcome> outcomes;
   int position = 0;
-  for (const auto& [tv_name, shows_info] : tv_shows_info) {
-    set_progress_channel(tv_name, ++position, static_cast<int>(tv_shows_info.size()));
+  for (const auto& [tv_name, tv] : in.brief.tvs_info) {
+    if (const auto reason = in.unplanned.find(tv_name); reason != in.unplanned.end()) {
+      outcomes.push_back({tv_name, lp::Status::undefined, std::nullopt, reason->second, {}});
+      continue;
+    }
+    const auto read = tv_shows_info.find(tv_name);
+    if (read == tv_shows_info.end()) continue;  // no plan sheet
+    const std::vector<ShowInfo>& shows_info = read->second;
+    set_progress_channel(shown_text(tv_name), ++position, static_cast<int>(tv_shows_info.size()));
     log_file_only(fmt::format("TV {} shows:", tv_name));
     log_file_only(sepline());
-    SolveResult result = solve(tv_name, in.brief, shows_info);
-    outcomes.push_back({tv_name, result.status_name, std::nullopt, std::move(result.why_no_plan)});
+    ChannelPlan result = plan_channel(tv_name, in.brief, shows_info, limits);
+    outcomes.push_back({tv_name, result.status, std::nullopt, {}, std::move(result.why_no_plan)});
     const auto found = get_conf_sheet(tv_name, in.conf, out);
     if (!found) continue;
-    populate_plan(*found->sheet, tv_name, *found->layout, result.label_mat);
+    populate_plan(*found->sheet, tv_name, *found->layout, shows_info, in.plans.hidden_rows.at(tv_name),
+                  result.label_mat);
     outcomes.back().written_labels = std::move(result.label_mat);
   }
   return outcomes;
@@ -156,13 +174,27 @@ std::vector<ChannelOutcome> plan_channels(const Inputs& in, workbook::Workbook& 
 
 }  // namespace
 
-int run_driver(RunMode mode) {
+int run_driver(RunMode mode, const ChannelLimits& limits) {
+  // Two runs planning one folder would race for plan_out.xlsx: the second ends at once,
+  // before its first line, which could land in the log of the first. A check writes no
+  // plan and takes no lock.
+  files::FolderLock lock;
+  if (mode == RunMode::plan) {
+    lock = files::lock_folder(".");
+    if (lock.state == files::FolderLockState::held_elsewhere) {
+      fail_error_stream_only("Error: " + fmt::format("another run of spotplan is planning the campaign folder {}; "
+                                                     "wait until it has ended",
+                                                     campaign_folder_name()));
+    }
+  }
+  require_campaign_inputs();
+  warn_of_open_inputs();
   const Inputs in = read_inputs();
   warn_of_open_output();
   if (mode == RunMode::check) {
     // What building the first channel's model would refuse.
     if (!in.plans.tv_shows_info.empty()) require_weeks_cover_campaign(in.brief);
-    return report_check(in.plans);
+    return report_check(in);
   }
 
   // The output starts as an exact copy of the blank plan. An earlier run's report goes
@@ -172,14 +204,15 @@ int run_driver(RunMode mode) {
     fail(fmt::format("cannot copy {} to {}: {}", plan_file, plan_out_file, reason));
   }
   auto out = open_or_fail(plan_out_file, workbook::Mode::keep_formulas);
-  const std::vector<ChannelOutcome> outcomes = plan_channels(in, *out);
+  const std::vector<ChannelOutcome> outcomes = plan_channels(in, limits, *out);
 
   // One save, also when no channel was written; then the closing warning when a channel
   // has no plan.
   if (const auto saved = workbook::save_workbook(*out, plan_out_file); !saved) fail(saved.error);
   out.reset();
-  const bool any_failed = std::any_of(outcomes.begin(), outcomes.end(),
-                                      [](const ChannelOutcome& o) { return !is_success_status(o.status_name); });
+  const bool any_failed = std::any_of(outcomes.begin(), outcomes.end(), [&](const ChannelOutcome& o) {
+    return o.unplanned_reason.empty() && !lp::is_success(o.status);
+  });
   if (any_failed) log_warning(unsolved_channels_warning());
 
   // What the saved plan bought: the report beside it and the results table.

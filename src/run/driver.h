@@ -1,5 +1,7 @@
 #pragma once
 
+#include "placement/channel_limits.h"
+
 namespace spotplan {
 
 enum class RunMode {
@@ -7,8 +9,9 @@ enum class RunMode {
   check,  // everything up to the solving: every input read and checked, nothing solved or written but the log
 };
 
-// One planning run in the current folder. Returns the exit status: 0, or in check mode 1
-// when a warning was logged. Ends by RunAborted (exit status 1) when a failure stops the run.
-int run_driver(RunMode mode = RunMode::plan);
+// One planning run in the current folder, each channel within `limits`. Returns the exit
+// status: 0, or in check mode 1 when a warning was logged. Ends by RunAborted (exit status
+// 1) when a failure stops the run.
+int run_driver(RunMode mode, const ChannelLimits& limits);
 
 }  // namespace spotplan

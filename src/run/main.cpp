@@ -10,6 +10,7 @@
 #include "files/signals.h"
 #include "run/command_line.h"
 #include "run/driver.h"
+#include "run/planning_limits.h"
 #include "runlog/log.h"
 #include "runlog/progress.h"
 
@@ -39,19 +40,24 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto mode = line.action == spotplan::Action::check ? spotplan::RunMode::check : spotplan::RunMode::plan;
+  // A check reads and writes nothing but its log: in a folder it cannot write in it checks
+  // all the same and says at its end that no log was written.
+  if (mode == spotplan::RunMode::check) spotplan::continue_without_log_file();
   int exit_status = 0;
   try {
     try {
-      exit_status = spotplan::run_driver(mode);
+      exit_status = spotplan::run_driver(mode, spotplan::program_limits());
     } catch (const std::exception& unexpected) {
       // No input may crash the program: a failure nobody foresaw still ends the run
       // with a message and exit status 1 instead of an abort.
       spotplan::fail(std::string("the run stopped unexpectedly: ") + unexpected.what());
     }
   } catch (const spotplan::RunAborted& aborted) {
-    spotplan::clear_progress();
-    return aborted.exit_status;
+    exit_status = aborted.exit_status;
   }
   spotplan::clear_progress();
+  if (!spotplan::log_write_failure().empty()) {
+    spotplan::log_console_only("No log was written: " + spotplan::log_write_failure());
+  }
   return exit_status;
 }

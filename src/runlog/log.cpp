@@ -1,6 +1,7 @@
 #include "runlog/log.h"
 
 #include "runlog/progress.h"
+#include "runlog/shown_text.h"
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
@@ -35,10 +36,13 @@ std::string& current_log_file_name() {
 // Taken at program start: the solver binding points standard output elsewhere while CBC runs.
 const bool standard_output_is_terminal = ::isatty(STDOUT_FILENO) == 1;
 int warnings_logged = 0;
+bool log_failure_ends_run = true;
+std::string log_failure;  // once set, no further line is tried
 
 void write_line(std::FILE* stream, const std::string& message) {
   clear_progress();
-  std::fwrite(message.data(), 1, message.size(), stream);
+  const std::string shown = shown_message(message);
+  std::fwrite(shown.data(), 1, shown.size(), stream);
   std::fputc('\n', stream);
   std::fflush(stream);
 }
@@ -47,7 +51,8 @@ void write_line(std::FILE* stream, const std::string& message) {
 // failure is that of the very call that failed ("No space left on device"), and ends the
 // run when the log file cannot be written.
 void append_to_log_file(const std::string& message) {
-  const std::string line = message + '\n';
+  if (!log_failure.empty()) return;
+  const std::string line = shown_message(message) + '\n';
   int error = 0;
   const int fd = ::open(current_log_file_name().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -61,9 +66,14 @@ void append_to_log_file(const std::string& message) {
     if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
   }
   if (error != 0) {
+    const std::string reason =
+        fmt::format("cannot write the log file {}: {}", current_log_file_name(), std::strerror(error));
+    if (!log_failure_ends_run) {
+      log_failure = reason;
+      return;
+    }
     std::cout.flush();
-    write_line(stderr,
-               fmt::format("Error: cannot write the log file {}: {}", current_log_file_name(), std::strerror(error)));
+    write_line(stderr, "Error: " + reason);
     throw RunAborted{};
   }
 }
@@ -74,9 +84,13 @@ const std::string& log_file_name() { return current_log_file_name(); }
 
 void set_log_file_name(const std::string& name) { current_log_file_name() = name; }
 
+void continue_without_log_file() { log_failure_ends_run = false; }
+
+const std::string& log_write_failure() { return log_failure; }
+
 void log_console_only(const std::string& message) {
   clear_progress();
-  std::cout << message << '\n';
+  std::cout << shown_message(message) << '\n';
   std::cout.flush();
 }
 

@@ -17,6 +17,13 @@ const std::string& log_file_name();
 // Tests point the log elsewhere; the program never calls this.
 void set_log_file_name(const std::string& name);
 
+// A check may run in a folder it cannot write in: there a log file that cannot be written
+// does not end the run; it is left out, and log_write_failure says why. A run that plans
+// writes its files there and keeps the default, failing at the first line it cannot log.
+void continue_without_log_file();
+// Why the log file could not be written when the run went on without it; "" otherwise.
+const std::string& log_write_failure();
+
 void log_console_only(const std::string& message);
 // Whether standard output was a terminal at program start: lines meant for a person
 // reading along, not for a script reading the output, are printed only then.

@@ -10,11 +10,14 @@
 #include <cmath>
 #include <csignal>
 
+#include "files/signals.h"
+
 namespace spotplan {
 namespace {
 
-// The solver binding points the standard streams at /dev/null while CBC runs, so the line
-// is drawn through a copy of the error stream taken at program start.
+// The standard streams point at /dev/null while the solver library runs in this process (the
+// relaxation), so the line is drawn through a copy of the error stream taken at program
+// start.
 struct ProgressState {
   int fd = ::isatty(STDERR_FILENO) == 1 ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
   bool enabled = fd >= 0;
@@ -47,29 +50,27 @@ void write_raw(const char* data, std::size_t size) {
   }
 }
 
-// An interrupted run must not leave a half line on the terminal.
-extern "C" void erase_then_reraise(int signal_number) {
+// An interrupted run must not leave a half line on the terminal: the run's ending signals
+// erase it first.
+void erase_when_signalled() {
   if (line_shown_for_signal && progress_fd_for_signal >= 0) {
     const ssize_t ignored = ::write(progress_fd_for_signal, erase_line, sizeof erase_line - 1);
     (void)ignored;
   }
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
 }
 
-void install_signal_handlers_once() {
-  static const bool installed = [] {
+void erase_when_signalled_once() {
+  static const bool registered = [] {
     progress_fd_for_signal = state().fd;
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, erase_then_reraise);
-    return true;
+    return files::at_ending_signals(erase_when_signalled);
   }();
-  (void)installed;
+  (void)registered;
 }
 
 void draw(const std::string& text) {
   auto& s = state();
   s.last_draw = std::chrono::steady_clock::now();
-  install_signal_handlers_once();
+  erase_when_signalled_once();
   const std::string line = fmt::format("{}{}\x1b[K", erase_line, text);
   write_raw(line.data(), line.size());
   s.shown = true;
@@ -77,7 +78,6 @@ void draw(const std::string& text) {
 }
 
 }  // namespace
-
 
 void set_progress_channel(const std::string& tv, int position, int count) {
   auto& s = state();
@@ -103,20 +103,20 @@ std::string progress_text(const std::string& tv, int position, int count, double
   return text;
 }
 
-void report_preparing() {
+void show_preparing() {
   auto& s = state();
   if (!s.enabled || s.count == 0) return;
   draw(preparing_text(s.tv, s.position, s.count));
   s.draw_next = true;
 }
 
-void report_diagnosing() {
+void show_diagnosing() {
   auto& s = state();
   if (!s.enabled || s.count == 0) return;
   draw(diagnosing_text(s.tv, s.position, s.count));
 }
 
-void report_solver_progress(double seconds, std::optional<double> best_objective, std::optional<double> gap) {
+void show_solver_progress(double seconds, std::optional<double> best_objective, std::optional<double> gap) {
   auto& s = state();
   if (!s.enabled || s.count == 0) return;
   const auto now = std::chrono::steady_clock::now();

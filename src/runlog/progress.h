@@ -13,14 +13,14 @@ void set_progress_channel(const std::string& tv, int position, int count);
 
 // While the channel is prepared for the solver (the start plan): "tvalpha (3/8)  preparing".
 // The solver's first report after it is drawn at once.
-void report_preparing();
+void show_preparing();
 
 // While the channel, left without a plan, is searched for the rules that keep it from one:
 // "tvalpha (3/8)  finding why there is no plan". Stays until the next console line.
-void report_diagnosing();
+void show_diagnosing();
 
 // Called from the solver's callbacks; redraws the line at most a few times a second.
-void report_solver_progress(double seconds, std::optional<double> best_objective, std::optional<double> gap);
+void show_solver_progress(double seconds, std::optional<double> best_objective, std::optional<double> gap);
 
 // Erases the line if one is shown; called before every console write and at the end of a run.
 void clear_progress();

@@ -268,7 +268,8 @@ class LayoutFinder final : public XmlStreamHandler {
 // One row written afresh: the edits of its cells, no cached results of formulas.
 class RowWriter {
  public:
-  RowWriter(const Layout& layout, bool& removed_formula) : layout_(layout), removed_formula_(removed_formula) {}
+  RowWriter(const Layout& layout, const CellSet* kept_results, bool& removed_formula)
+      : layout_(layout), kept_results_(kept_results), removed_formula_(removed_formula) {}
 
   // The row's new text; the original text, or none for a new row.
   std::string write(int number, std::string_view original, const std::map<int, SheetEditor::Edit>* edits,
@@ -289,7 +290,10 @@ class RowWriter {
     if (edits != nullptr) {
       for (const auto& [col, edit] : *edits) set_text(row, number, col, edit);
     }
-    for (const auto& cell : cells_) drop_cached_result(cell.node, number, cell.col);
+    for (const auto& cell : cells_) {
+      unshare_formula(cell.node, number, cell.col);
+      if (kept_results_ == nullptr || !kept_results_->contains({number, cell.col})) drop_cached_result(cell.node);
+    }
     if (original.empty() && cells_.empty()) return {};
     return serialize_xml(doc);
   }
@@ -375,9 +379,8 @@ class RowWriter {
     t.text().set(encode_ooxml_text(edit.text).c_str());
   }
 
-  // A formula without a cached result is computed on load; a stale result would show. A
-  // member of a shared formula whose master was overwritten gets its own formula.
-  void drop_cached_result(pugi::xml_node cell, int number, int col) {
+  // A member of a shared formula whose master was overwritten gets its own formula.
+  void unshare_formula(pugi::xml_node cell, int number, int col) {
     auto formula = child_named(cell, "f");
     if (!formula) return;
     if (std::string_view(formula.attribute("t").value()) == "shared") {
@@ -395,12 +398,18 @@ class RowWriter {
         }
       }
     }
+  }
+
+  // A formula without a cached result is computed on load; a stale result would show.
+  void drop_cached_result(pugi::xml_node cell) {
+    if (!child_named(cell, "f")) return;
     while (const auto value = child_named(cell, "v")) cell.remove_child(value);
     const std::string_view type = cell.attribute("t").value();
     if (!type.empty() && type != "inlineStr") cell.remove_attribute("t");
   }
 
   const Layout& layout_;
+  const CellSet* kept_results_;
   bool& removed_formula_;
   std::vector<CellNode> cells_;
 };
@@ -433,7 +442,7 @@ DeflatedPart SheetEditor::serialize() {
                         ", and only UTF-8 parts are written");
   };
   if (!layout.encoding.empty() && strcasecmp(layout.encoding.c_str(), "UTF-8") != 0) refuse_encoding(layout.encoding);
-  RowWriter writer(layout, removed_formula_);
+  RowWriter writer(layout, kept_results_, removed_formula_);
 
   std::string dimension;
   if (!layout.dimension_name.empty() && !edits_.empty()) {

@@ -1,6 +1,7 @@
 // Edits one sheet part for a save: sets cells to texts (kept in order, styles kept), takes
 // overwritten formulas out of shared-formula groups, and drops the cached results of
-// formula cells so that applications compute them afresh.
+// formula cells so that applications compute them afresh, but for the cells that the
+// caller keeps as they are.
 //
 // The part is never held whole, nor a tree of it: the save reads it twice as it is
 // inflated, once to find where the rows to change lie and once to copy it, every other
@@ -13,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "workbook/deflated_part.h"
 
@@ -20,9 +22,15 @@ namespace spotplan::workbook {
 
 class ZipPackage;
 
+// Cells by row and column.
+using CellSet = std::set<std::pair<int, int>>;
+
 class SheetEditor {
  public:
-  SheetEditor(ZipPackage& package, std::string part_name) : package_(package), part_name_(std::move(part_name)) {}
+  // `kept_results`, when given, names formula cells whose stored results stay through the
+  // save; it must outlive the editor.
+  SheetEditor(ZipPackage& package, std::string part_name, const CellSet* kept_results = nullptr)
+      : package_(package), part_name_(std::move(part_name)), kept_results_(kept_results) {}
 
   // Sets a cell to a text as an inline string; the empty text leaves the cell without a
   // value (a cell that does not exist stays so). A new cell gets new_cell_style.
@@ -42,6 +50,7 @@ class SheetEditor {
  private:
   ZipPackage& package_;
   std::string part_name_;
+  const CellSet* kept_results_;
   std::map<int, std::map<int, Edit>> edits_;  // by row, then column
   bool removed_formula_ = false;
 };

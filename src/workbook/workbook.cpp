@@ -47,7 +47,8 @@ PackageChanges package_changes(XlsxWorkbook& book) {
   for (const auto& sheet : book.sheets()) {
     if (sheet->editor() != nullptr || !sheet->has_cells()) continue;
     if (!sheet_part_refers_to_any(package, sheet->part_name(), written_sheets)) continue;
-    replaced.push_back({sheet->part_name(), SheetEditor(package, sheet->part_name()).serialize()});
+    replaced.push_back(
+        {sheet->part_name(), SheetEditor(package, sheet->part_name(), &sheet->kept_results()).serialize()});
   }
   replaced.push_back({book.workbook_part(), patched(package, book.workbook_part(), set_full_calc_on_load)});
   if (const auto& chain = book.calc_chain_part(); chain && removed_formula) {

@@ -41,6 +41,9 @@ class Sheet {
   virtual int last_row() const = 0;
   // Sets a cell to a text, keeping its style; the empty text leaves the cell without a value.
   virtual void set_text(int row, int col, std::string_view text) = 0;
+  // Keeps a formula cell exactly as it is through the save, its stored result included,
+  // where a save drops the stored results of the formulas of the sheets it writes.
+  virtual void keep_formula_result(int row, int col) = 0;
 };
 
 class Workbook {

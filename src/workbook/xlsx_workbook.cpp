@@ -60,7 +60,7 @@ void XlsxSheet::set_text(int row, int col, std::string_view text) {
   const auto* existing = index_.find_cell(row, col);
   if (existing == nullptr && text.empty()) return;  // an empty cell stays as it is
   const auto style = existing != nullptr ? existing->style : index_.inherited_style(row, col);
-  if (!editor_) editor_ = std::make_unique<SheetEditor>(workbook_.package(), part_name_);
+  if (!editor_) editor_ = std::make_unique<SheetEditor>(workbook_.package(), part_name_, &kept_results_);
   editor_->set_text(row, col, text, style);
   auto& record = index_.cell_for_write(row, col, style);
   index_.set_value(record, text.empty() ? Value{} : Value{std::string(text)});

@@ -32,12 +32,15 @@ class XlsxSheet final : public Sheet {
   std::string fill_argb(int row, int col) const override;
   int last_row() const override { return index_.last_row(); }
   void set_text(int row, int col, std::string_view text) override;
+  void keep_formula_result(int row, int col) override { kept_results_.insert({row, col}); }
 
   const std::string& part_name() const { return part_name_; }
   // A worksheet or a macro sheet: a sheet of cells that can be written.
   bool has_cells() const { return has_cells_; }
   // The edited part, or nothing when the sheet was not written.
   SheetEditor* editor() const { return editor_.get(); }
+  // The formula cells whose stored results a save keeps.
+  const CellSet& kept_results() const { return kept_results_; }
 
  private:
   XlsxWorkbook& workbook_;
@@ -45,6 +48,7 @@ class XlsxSheet final : public Sheet {
   std::string part_name_;
   SheetIndex index_;
   bool has_cells_;
+  CellSet kept_results_;
   std::unique_ptr<SheetEditor> editor_;
 };
 

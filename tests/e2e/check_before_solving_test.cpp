@@ -32,14 +32,6 @@ void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 const std::vector<std::string> status_lines = {"channel1       \tSuccess", "channel2       \tSuccess",
                                                "channel3       \tSuccess"};
 
-// The standard folder without its unmapped channel4, so that it plans and checks without a
-// single warning.
-Campaign clean_campaign() {
-  Campaign campaign = standard_campaign();
-  campaign.brief.set(brief_channel_row(4), 2, "Total");
-  return campaign;
-}
-
 void rename_member(Json& object, const std::string& from, const std::string& to) {
   object[to] = object[from];
   object.erase(from);
@@ -72,12 +64,10 @@ std::vector<FaultCase> fault_cases() {
        "config.json: member \"shared_plan\".\"col_header_k2_coeff\" is not used by spotplan; did you mean "
        "\"col_header_k2_coef\"?"},
       {"TopLevelMemberNobodyReads",
-       [](Campaign& c) {
-         c.config["notes"] = {{"author", "me"}};
-       },
+       [](Campaign& c) { c.config["version"] = 2; },
        {},
        Reported::warning,
-       "config.json: member \"notes\" is not used by spotplan"},
+       "config.json: member \"version\" is not used by spotplan"},
       {"PlanStartMistyped",
        [](Campaign& c) { rename_member(c.config["header_plan"], "col_plan_start", "col_plan_strat"); },
        {},
@@ -120,6 +110,41 @@ std::vector<FaultCase> fault_cases() {
        "plan.xlsx sheet \"Shared\" cell AM2: a label would overwrite the formula in this cell; the day cells of tv "
        "channel1 are columns J to AM (col_plan_start 10, 30 campaign days), so move the formula right of them or "
        "correct col_plan_start"},
+      {"SpotSharesAddUpToMoreThanOne",
+       [](Campaign& c) { c.brief.set(9, brief_col("spots_info_share_col"), 0.6); },
+       {},
+       Reported::warning,
+       "brief.xlsx: the spot shares add up to 1.10, not 1 (cells D9 to D10)"},
+      {"BudgetTypedAsAnAmbiguousText",
+       [](Campaign& c) { c.brief.set(brief_channel_row(1), brief_col("tv_info_budget_eur_col"), "30.000"); },
+       {},
+       Reported::error,
+       "brief.xlsx cell D13: expected a number or an empty cell for client_budget_eur of tv channel1, found the text "
+       "\"30.000\", which may mean 30 or 30000: enter the number as a number, not as a text"},
+      {"PreselectedLabelWithATrailingSpace",
+       [](Campaign& c) { c.shared.cells.set(3, first_day_col + 6, "A "); },
+       {},
+       Reported::error,
+       "Preselected spot A  in plan for tv channel1 is not valid (plan.xlsx sheet \"Shared\" cell P3: \"A\" followed "
+       "by a space; the spots are A, B)"},
+      {"NumberInTheFirstDayColumn",
+       [](Campaign& c) { c.shared.cells.set(5, first_day_col, std::int64_t{2}); },
+       {},
+       Reported::error,
+       "Preselected spot 2 in plan for tv channel1 is not valid (plan.xlsx sheet \"Shared\" cell J5: the number 2; "
+       "the spots are A, B; col_plan_start 10 names column J as the campaign's first day, 2026-06-01)"},
+      {"DayColumnDeletedWithNothingRightOfTheDays",
+       [](Campaign& c) {
+         // The day columns from the 10th on moved one to the left: only the header shows it.
+         SheetCells& cells = c.shared.cells;
+         for (int j = 9; j < campaign_days - 1; ++j) cells.set(1, first_day_col + j, std::int64_t{j + 2});
+         cells.clear(1, first_day_col + campaign_days - 1);
+       },
+       {},
+       Reported::error,
+       "plan.xlsx sheet \"Shared\" cell S1: the header of the day column of 2026-06-10 holds the day 11; was a day "
+       "column deleted or inserted? The day columns of tv channel1 are J to AM (col_plan_start 10, 30 campaign "
+       "days)"},
       {"OpenInLibreOffice", [](Campaign&) {},
        [](const Campaign&, const fs::path& dir) { write_file(dir / ".~lock.plan_out.xlsx#", "someone,host"); },
        Reported::warning,
@@ -137,7 +162,7 @@ std::vector<FaultCase> fault_cases() {
        },
        Reported::error,
        "In buying conditions cells A1, A2 and A3 must have values TV, NPT and PT (buying_conditions.xlsx sheet "
-       "\"Notes\")"},
+       "\"Notes\" cell A1: the text \"Read me first\")"},
   };
 }
 

@@ -156,11 +156,23 @@ Campaign standard_campaign() {
   return campaign;
 }
 
+Campaign clean_campaign() {
+  Campaign campaign = standard_campaign();
+  campaign.brief.set(brief_channel_row(4), 2, "Total");
+  return campaign;
+}
+
 void make_channel2_fail(Campaign& campaign) {
   for (const int row : shared_channel2_rows) {
     for (int j = 0; j < campaign_days; ++j) campaign.shared.cells.set(row, first_day_col + j, j % 2 ? "A" : "B");
   }
   campaign.shared.fill(7, first_day_col + 9, avoided_fill);
+}
+
+std::size_t erase_preselection_warnings(std::vector<std::string>& lines) {
+  return std::erase_if(lines, [](const std::string& line) {
+    return line.starts_with("Warning: plan.xlsx sheet ") && line.find(" cannot air there: ") != std::string::npos;
+  });
 }
 
 void write_campaign(const Campaign& campaign, const std::filesystem::path& dir) {
@@ -184,7 +196,7 @@ RunResult run_spotplan(const std::filesystem::path& dir) { return run_spotplan_i
 
 RunResult run_spotplan_in(const std::filesystem::path& cwd, const std::vector<std::string>& arguments,
                           const std::filesystem::path& log_dir) {
-  std::string command = "cd '" + cwd.string() + "' && '" SPOTPLAN_BINARY "'";
+  std::string command = "cd '" + cwd.string() + "' && '" SPOTPLAN_PINNED_BINARY "'";
   for (const std::string& argument : arguments) command += " '" + argument + "'";
   command += " > stdout.txt 2> stderr.txt";
   const int status = std::system(command.c_str());

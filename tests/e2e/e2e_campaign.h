@@ -39,6 +39,9 @@ struct Campaign {
 };
 
 Campaign standard_campaign();
+// The standard folder without its unmapped channel4, so that it plans and checks without a
+// single warning.
+Campaign clean_campaign();
 // The brief row (from brief_rows) of the n-th channel, counted from 1.
 int brief_channel_row(int n);
 // Sets the brief's ISO weeks and their GRP budgets (replacing the standard 23 to 27).
@@ -47,6 +50,14 @@ void set_brief_weeks(Campaign& campaign, const std::vector<std::pair<int, double
 // channel2's blank plan preselects a spot on every one of its 90 show days, one of them
 // marked unavailable: no plan can keep them all, and CBC finds none.
 void make_channel2_fail(Campaign& campaign);
+// The warning, before anything is solved, about the preselection of that campaign on the
+// marked day cell: it breaks the three-day cap as well.
+inline constexpr const char* channel2_marked_preselection =
+    "Warning: plan.xlsx sheet \"Shared\" cell S7: preselected spot A of tv channel2 on 2026-06-10 cannot air there: "
+    "its day cell has the fill colour of color_to_avoid; the show has 3 preselected airings in the three days from "
+    "2026-06-08 to 2026-06-10, more than the 2 of max_same_show_in_3_days";
+// Takes out the lines of warnings about preselections that cannot air; returns how many.
+std::size_t erase_preselection_warnings(std::vector<std::string>& lines);
 
 void write_campaign(const Campaign& campaign, const std::filesystem::path& dir);
 
@@ -62,7 +73,10 @@ struct RunResult {
 // Copies the four input files of the example folder examples/demo into dir.
 void copy_demo_folder(const std::filesystem::path& dir);
 
-// Runs the built binary in dir with no arguments.
+// Runs the built program in dir with no arguments: spotplan_pinned, the planner's program
+// with its limits pinned by work instead of the clock, so that a run comes out the same on a
+// loaded machine as on an idle one. (The runs that a signal, a terminal or the clock must
+// meet start the planner's own binary: spawned_run.h.)
 RunResult run_spotplan(const std::filesystem::path& dir);
 // Runs it started in `cwd` with the arguments; the log is the one of log_dir (cwd when empty).
 // Standard output and the error stream are caught in files of cwd.

@@ -37,16 +37,17 @@ std::vector<MessageCase> message_cases() {
        "cell"},
       {"CppEmpty", [](Campaign& c) { c.shared.cells.clear(3, 6); }, Ends::error,
        "Row 3 column 6 for TV channel1 with show \"noon\" does not have cpp coef set, please set it, or otherwise "
-       "remove this row from the plan."},
+       "remove this row from the plan. (plan.xlsx sheet \"Shared\" cell F3)"},
       {"TargetEmpty", [](Campaign& c) { c.channel3.cells.clear(5, 7); }, Ends::error,
        "Row 5 column 7 for TV channel3 with show \"series\" does not have target cpp coef set, please set it, or "
-       "otherwise remove this row from the plan.\nNote that target cpp coef is in the column that is immediatelly "
+       "otherwise remove this row from the plan. (plan.xlsx sheet \"Channel 3\" cell G5)\nNote that target cpp coef is "
+       "in the column that is immediatelly "
        "after cpp coef column. So if you have other column in between, please remove it."},
       {"CppHeaderUnconfigured", [](Campaign& c) { shared_layout(c).erase("col_header_cpp_coef"); }, Ends::error,
        "There is not cpp coef column for TV channel1"},
       {"CppHeaderNowhere", [](Campaign& c) { shared_layout(c)["col_header_cpp_coef"] = "CPP index"; }, Ends::error,
        "There is not cpp coef column for TV channel1, please set in the column named \"CPP index\" in the plan "
-       "file."},
+       "file. (plan.xlsx sheet \"Shared\")"},
       {"TargetHeaderNowhere", [](Campaign& c) { shared_layout(c)["col_header_cpp_target_coef"] = "TRP coef"; },
        Ends::error,
        "There is not target cpp coef column for TV channel1: plan.xlsx sheet \"Shared\" holds the header \"TRP "
@@ -54,10 +55,11 @@ std::vector<MessageCase> message_cases() {
       {"NoPtColumn", [](Campaign& c) { shared_layout(c).erase("col_pt"); }, Ends::error,
        "There is no way to determine if show morning is prime time or non prime time"},
       {"InvalidPreselected", [](Campaign& c) { c.shared.cells.set(3, first_day_col + 6, "a"); }, Ends::error,
-       "Preselected spot a in plan for tv channel1 is not valid"},
+       "Preselected spot a in plan for tv channel1 is not valid (plan.xlsx sheet \"Shared\" cell P3: \"a\"; the spots "
+       "are A, B)"},
       {"NoShowsInChannelColumn", [](Campaign& c) { shared_layout(c)["col_tv"] = 3; }, Ends::error,
        "There are no shows extracted for TV channel1, please check the plan file and configuration. Maybe, TV "
-       "column is not correctly set? Currently it is in column 3."},
+       "column is not correctly set? Currently it is in column 3. (plan.xlsx sheet \"Shared\")"},
       {"NoShowsBelowHeader", [](Campaign& c) { header_layout(c)["row_show_header"] = "shows"; }, Ends::error,
        "There are no shows extracted for TV channel3, please check the plan file and configuration. Maybe, the "
        "show header is not correctly set? plan.xlsx sheet \"Channel 3\" has no visible row whose cell in column 2 "
@@ -77,15 +79,17 @@ std::vector<MessageCase> message_cases() {
        "plan.xlsx sheet \"Shared\" cell D7: expected weekday numbers separated by commas such as 1, 3, 5 for show "
        "\"film\", found the text \"1-5\" with the piece \"1-5\""},
       {"IntervalWithoutHyphen", [](Campaign& c) { c.shared.cells.set(3, 3, "12:00"); }, Ends::stream_only,
-       "There is a problem with time intervals in the plan file in row 3 and column 3."},
+       "There is a problem with time intervals in the plan file in row 3 and column 3. (plan.xlsx sheet \"Shared\" "
+       "cell C3: the text \"12:00\")"},
       {"PrimeTimeUnrecognised", [](Campaign& c) { c.shared.cells.set(3, 5, "pt"); }, Ends::warning,
-       "Unrecognized value for prime time pt for show noon and tv channel1 time start 12.0"},
+       "Unrecognized value for prime time pt for show noon and tv channel1 time start 12.0 (plan.xlsx sheet "
+       "\"Shared\" cell E3)"},
       {"NoSheetOfThatName",
        [](Campaign& c) {
          c.config["tv_sheet_mappings"]["channel3"] = "Channel 9";
          c.config["sheet_plan_mappings"]["channel9"] = "header_plan";
        },
-       Ends::warning, "There is no sheet for name Channel 9."},
+       Ends::warning, "There is no sheet for name Channel 9. (did you mean \"Channel 3\"?)"},
       {"NoPlanConfiguration", [](Campaign& c) { c.config["tv_sheet_mappings"]["channel3"] = "Other Sheet"; },
        Ends::warning, "There is no plan configuration for sheet Other Sheet."},
   };

@@ -162,7 +162,10 @@ TEST_F(PlanRunTest, FailedChannelIsWrittenAndTheClosingWarningFollowsTheSave) {
   make_channel2_fail(campaign_);
   write_and_run();
   ASSERT_EQ(result_.exit_status, 0) << result_.out << result_.err;
-  const auto out = result_.out_lines();
+  auto out = result_.out_lines();
+  // Before anything is solved, the preselections that cannot air, the marked one among them.
+  EXPECT_NE(std::find(out.begin(), out.end(), channel2_marked_preselection), out.end()) << result_.out;
+  EXPECT_GT(erase_preselection_warnings(out), 1u);
   ASSERT_GE(out.size(), 5u + 7u) << result_.out;
   EXPECT_EQ(out[2], "channel2       \tFailed");
   // Why, right after the status line: the preselection on the avoided cell, with its cell,

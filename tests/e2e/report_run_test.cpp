@@ -13,7 +13,6 @@
 #include "inputs/plan_reader.h"
 #include "placement/campaign_calendar.h"
 #include "placement/prices.h"
-#include "placement/solver_status.h"
 #include "run/brief_checks.h"
 #include "support/log_capture.h"
 
@@ -163,7 +162,8 @@ TEST(ReportRun, EveryFigureOfTheDemoReportMatchesThePlanWritten) {
     const int row = row_of(channels, name);
     EXPECT_EQ(text_at(channels, row, col.at("Key")), tv);
     const auto at = [&](const std::string& header) { return number_of(channels.cell(row, col.at(header))); };
-    EXPECT_TRUE(is_success_status(text_at(channels, row, col["Status"])));
+    // Every channel of the example ends within its gap.
+    EXPECT_EQ(text_at(channels, row, col["Status"]), "Optimal");
     EXPECT_EQ(at("Airings"), c.airings);
     for (std::size_t k = 0; k < in.brief.spots_info.size(); ++k) {
       EXPECT_EQ(at("Airings " + in.brief.spots_info[k].lab), c.spot_airings[k]) << k;
@@ -303,12 +303,13 @@ TEST(ReportRun, RedirectedOutputPrintsNoTableButTheLogEndsWithIt) {
   const RunResult run = run_spotplan(dir.path());
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
   // Exactly what a run printed before there was a report: the status lines, why channel2
-  // has no plan (what it says is tested in the placement tests; on a loaded machine its
-  // time limit may leave more lines) and the closing warning.
+  // has no plan (its own test is in the placement tests) and the closing warning.
   std::vector<std::string> out = run.out_lines();
+  // And before anything is solved, the preselections that cannot air.
+  EXPECT_GT(erase_preselection_warnings(out), 1u) << run.out;
   ASSERT_GE(out.size(), 4u) << run.out;
   EXPECT_TRUE(out[3].starts_with("Warning: channel2: ")) << out[3];
-  while (out.size() > 3 && out[3].starts_with("Warning: channel2: ")) out.erase(out.begin() + 3);
+  std::erase_if(out, [](const std::string& line) { return line.starts_with("Warning: channel2: "); });
   EXPECT_EQ(out, (std::vector<std::string>{
                      "Warning: Missing sheet mapping for tv channel4, so skipping it.",
                      "channel1       \tSuccess",
@@ -340,12 +341,11 @@ TEST(ReportRun, RedirectedOutputPrintsNoTableButTheLogEndsWithIt) {
   EXPECT_TRUE(std::regex_match(tail[1], std::regex("Channel +Status +Airings +GRPs +GRP target +Affinity +Buying cost "
                                                    "+Selling value +Rules +PT off +Week lag +Daily diff +Marks")))
       << tail[1];
-  // A machine loaded enough may end channel1's search on its time limit.
   EXPECT_TRUE(
-      std::regex_match(tail[2], std::regex(R"(Channel 1 +(Optimal|Integer Feasible) +\d+ +[\d.,]+ +none +[\d.]+ )"
+      std::regex_match(tail[2], std::regex(R"(Channel 1 +Optimal +\d+ +[\d.,]+ +none +[\d.]+ )"
                                            R"(+[\d.,]+ +[\d.,]+ +met +[-+]?\d+\.\d pts +-?\d+\.\d pts +\d+.*)")))
       << tail[2];
-  EXPECT_TRUE(std::regex_match(tail[3], std::regex("Channel 2 +(Infeasible|Not Solved|Undefined)"))) << tail[3];
+  EXPECT_TRUE(std::regex_match(tail[3], std::regex("Channel 2 +Infeasible"))) << tail[3];
   EXPECT_EQ(tail[4].rfind("Channel 3 ", 0), 0u) << tail[4];
   EXPECT_EQ(tail[5].rfind("Total ", 0), 0u) << tail[5];
   EXPECT_EQ(tail[6], "");

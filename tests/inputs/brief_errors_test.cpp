@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "inputs/brief_reader.h"
+#include "inputs/text.h"
 #include "support/log_capture.h"
 #include "support/xlsx_fixtures.h"
 
@@ -227,6 +228,73 @@ INSTANTIATE_TEST_SUITE_P(
                  R"(brief.xlsx cell F19: expected a number from 0 to 1000000000 for the GRP budget of ISO week 19, )"
                  R"(found the number 1e+308)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A number typed as a text whose one separator is followed by three digits reads one way
+// in one country and another in the next: "18.000" is 18 or 18000.
+INSTANTIATE_TEST_SUITE_P(
+    AmbiguousNumbers, BadBriefTest,
+    ::testing::Values(
+        BadBrief{"BudgetWithAThousandsDot",
+                 [](SheetCells& c, Json&) { set_channel(c, 1, "tv_info_budget_eur_col", "18.000"); },
+                 R"(brief.xlsx cell D14: expected a number or an empty cell for client_budget_eur of tv channel2, )"
+                 R"(found the text "18.000", which may mean 18 or 18000: enter the number as a number, not as a )"
+                 R"(text)"},
+        BadBrief{"SellingPriceWithAThousandsComma",
+                 [](SheetCells& c, Json&) { set_channel(c, 0, "tv_info_cpp_selling_eur_col", " 1,500 "); },
+                 R"(brief.xlsx cell C13: expected a number for cpp_selling_eur of tv channel1, found the text )"
+                 R"(" 1,500 ", which may mean 1.5 or 1500: enter the number as a number, not as a text)"},
+        BadBrief{"GrpBudgetNegativeText", [](SheetCells& c, Json&) { c.set(rows.day_part + 1, week_col(0), "-2.500"); },
+                 R"(brief.xlsx cell F19: expected a number for the GRP budget of ISO week 19, found the text )"
+                 R"("-2.500", which may mean -2.5 or -2500: enter the number as a number, not as a text)"},
+        BadBrief{"WeekNumber", [](SheetCells& c, Json&) { c.set(rows.day_part, week_col(0), "19.000"); },
+                 R"(brief.xlsx cell F18: expected a whole number for the ISO week number, found the text "19.000", )"
+                 R"(which may mean 19 or 19000: enter the number as a number, not as a text)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Numbers that read one way only are taken as before, and numbers stored as numbers are never
+// texts to doubt.
+TEST(UnambiguousNumbers, AreRead) {
+  const struct {
+    Value cell;
+    double value;
+  } cases[] = {
+      {Value{"18.5"}, 18.5},  {Value{"0.500"}, 0.5}, {Value{"1234.567"}, 1234.567},
+      {Value{"12.50"}, 12.5}, {Value{18.0}, 18.0},   {Value{std::int64_t{18000}}, 18000},
+  };
+  for (const auto& c : cases) {
+    SheetCells cells = brief_cells();
+    set_channel(cells, 0, "tv_info_cpp_selling_eur_col", c.cell);
+    const auto ws = cells.to_memory("brief.xlsx");
+    LogCapture log;
+    EXPECT_EQ(extract_brief(ws, brief_layout()).tvs_info.at("channel1").cpp_selling_eur.value, c.value)
+        << text_form(c.cell);
+  }
+}
+
+TEST(SpotShares, ThatDoNotAddUpToOneGetAWarningNamingTheirCells) {
+  const struct {
+    std::vector<double> shares;
+    const char* warning;  // nullptr for none
+  } cases[] = {
+      {{0.5, 0.4}, "brief.xlsx: the spot shares add up to 0.90, not 1 (cells D9 to D10)"},
+      {{0.6, 0.6}, "brief.xlsx: the spot shares add up to 1.20, not 1 (cells D9 to D10)"},
+      {{0.5, 0.498}, "brief.xlsx: the spot shares add up to 0.998, not 1 (cells D9 to D10)"},
+      {{0.8}, "brief.xlsx: the spot shares add up to 0.80, not 1 (cell D9)"},
+      {{0.333, 0.333, 0.333}, nullptr},
+      {{0.5, 0.5}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SheetCells cells = brief_cells(testing::BriefShape{.spots = static_cast<int>(c.shares.size())});
+    for (std::size_t i = 0; i < c.shares.size(); ++i) {
+      set_spot(cells, static_cast<int>(i), "spots_info_share_col", c.shares[i]);
+    }
+    const auto ws = cells.to_memory("brief.xlsx");
+    LogCapture log;
+    const BriefInfo brief = extract_brief(ws, brief_layout());
+    EXPECT_EQ(brief.spots_info.size(), c.shares.size());
+    EXPECT_EQ(log.warnings(), c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
+  }
+}
 
 // Every layout member is required and checked before any cell is read: an empty sheet
 // still gets the configuration message.

@@ -1,4 +1,5 @@
 #include "inputs/brief_reader.h"
+#include "inputs/text.h"
 
 #include <gtest/gtest.h>
 
@@ -123,13 +124,15 @@ TEST_F(BriefTest, ChannelHeaderSearchStartsOnTheRowThatEndsTheSpots) {
   // Spot names in column A, so that the header can stand in column B of the row whose
   // empty name cell ends the spots.
   layout_["spots_info_name_col"] = 1;
-  cells_.clear(9, 2).clear(10, 2).set(9, 1, "Spot 1").set(10, 2, "TV channel");
+  cells_.clear(9, 2).clear(10, 2).set(9, 1, "Spot 1").set(9, 4, 1.0).set(10, 2, "TV channel");
   const BriefInfo brief = read();
   ASSERT_EQ(brief.spots_info.size(), 1u);
   EXPECT_EQ(brief.spots_info[0].name, Value{"Spot 1"});
   // The channel rows now begin on row 11: the blank row, then the old header row.
-  EXPECT_EQ(log_.warnings(), (std::vector<std::string>{"Empty TV name in brief at row 11",
-                                                       "TV budget for tvchannel is not positive so skipping it."}));
+  EXPECT_EQ(log_.warnings(),
+            (std::vector<std::string>{"Empty TV name in brief at row 11 (brief.xlsx cell B11: an empty cell)",
+                                      "TV budget for tvchannel is not positive so skipping it. (brief.xlsx cell D12: "
+                                      "an empty cell)"}));
   EXPECT_EQ(brief.tvs_info.size(), 3u);
 }
 
@@ -148,7 +151,8 @@ TEST_F(BriefTest, BlankChannelRowsWarnWithTheirRowAndDoNotEndTheTable) {
   const BriefInfo brief = read();
   EXPECT_EQ(keys(brief), std::vector<std::string>{"channel3"});
   EXPECT_EQ(log_.warnings(),
-            (std::vector<std::string>{"Empty TV name in brief at row 13", "Empty TV name in brief at row 14"}));
+            (std::vector<std::string>{"Empty TV name in brief at row 13 (brief.xlsx cell B13: an empty cell)",
+                                      "Empty TV name in brief at row 14 (brief.xlsx cell B14: the text \"\")"}));
 }
 
 TEST_F(BriefTest, PackageChannelIsSkippedWithoutCheckingItsCells) {
@@ -157,8 +161,8 @@ TEST_F(BriefTest, PackageChannelIsSkippedWithoutCheckingItsCells) {
   set_channel(1, "tv_info_pause_start_date_col", "soon");
   const BriefInfo brief = read();
   EXPECT_EQ(keys(brief), (std::vector<std::string>{"channel1", "channel3"}));
-  EXPECT_EQ(log_.warnings(),
-            std::vector<std::string>{"Skipping channel2 because it is package based -- not supported at the moment"});
+  EXPECT_EQ(log_.warnings(), std::vector<std::string>{"Skipping channel2 because it is package based -- not supported "
+                                                      "at the moment (brief.xlsx cell C14: the text \"package\")"});
 }
 
 TEST_F(BriefTest, PackageIsMatchedExactly) {
@@ -175,9 +179,11 @@ TEST_F(BriefTest, ChannelsWithoutPositiveBudgetAreSkipped) {
   set_channel(2, "tv_info_cpp_selling_eur_col", "not checked");
   const BriefInfo brief = read();
   EXPECT_TRUE(brief.tvs_info.empty());
-  EXPECT_EQ(log_.warnings(), (std::vector<std::string>{"TV budget for channel1 is not positive so skipping it.",
-                                                       "TV budget for channel2 is not positive so skipping it.",
-                                                       "TV budget for channel3 is not positive so skipping it."}));
+  EXPECT_EQ(log_.warnings(),
+            (std::vector<std::string>{
+                "TV budget for channel1 is not positive so skipping it. (brief.xlsx cell D13: the number 0)",
+                "TV budget for channel2 is not positive so skipping it. (brief.xlsx cell D14: the number -5.5)",
+                "TV budget for channel3 is not positive so skipping it. (brief.xlsx cell D15: an empty cell)"}));
 }
 
 // Zero is a price, a share or a coefficient like any other; the upper ends are the largest
@@ -344,14 +350,15 @@ INSTANTIATE_TEST_SUITE_P(Bounds, PrimeTimeShareTest,
 TEST_F(BriefTest, PrimeTimeShareOutsideZeroToOneEndsTheRun) {
   for (const Value& share : {Value{1.2}, Value{-0.1}, Value{std::int64_t{2}}}) {
     set_pt_share(share);
-    EXPECT_EQ(error(), "PT should be positive and smaller than 1 (100%)");
+    EXPECT_EQ(error(), "PT should be positive and smaller than 1 (100%) (brief.xlsx cell C19: the number " +
+                           text_form(share) + ")");
   }
 }
 
 TEST_F(BriefTest, PrimeTimeErrorComesBeforeTheMandatoryFieldsAreLookedAt) {
   cells_.clear(1, 3);
   set_pt_share(1.5);
-  EXPECT_EQ(error(), "PT should be positive and smaller than 1 (100%)");
+  EXPECT_EQ(error(), "PT should be positive and smaller than 1 (100%) (brief.xlsx cell C19: the number 1.5)");
 }
 
 TEST_F(BriefTest, MaxAiringsParameterMayStandOnTheDayPartHeaderRow) {

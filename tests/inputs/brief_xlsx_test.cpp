@@ -115,7 +115,7 @@ TEST_F(XlsxReadTest, BuyingLabelWithTrailingBlankInAWorkbook) {
   const Json conf = config_with_groups(Json{{"groupa", {"channel1"}}});
   EXPECT_EQ(
       error_message(log_, [&] { extract_buying_conditions(wb->active_sheet(), conf, 5); }),
-      R"(In buying conditions cells A1, A2 and A3 must have values TV, NPT and PT (buying_conditions.xlsx sheet "Input"))");
+      R"(In buying conditions cells A1, A2 and A3 must have values TV, NPT and PT (buying_conditions.xlsx sheet "Input" cell A1: the text "TV "))");
 }
 
 }  // namespace

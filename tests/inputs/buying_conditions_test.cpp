@@ -106,20 +106,31 @@ TEST_F(BuyingTest, FormulaYieldsItsStoredResult) {
   EXPECT_EQ(read().pt_prices.at("groupa").value, Value{150.0});
 }
 
-TEST_F(BuyingTest, UndeclaredGroupEndsTheRunShowingItsKey) {
+TEST_F(BuyingTest, UndeclaredGroupEndsTheRunShowingItsKeyCellAndANearName) {
   cells_ = buying_cells({{"Group A", 100, 150}, {"Group Z", 1, 2}, {"Group Y", 1, 2}});
-  EXPECT_EQ(error(), "TV group groupz not recognized. File config.json does not hold information about this group.");
+  EXPECT_EQ(error(),
+            "TV group groupz not recognized. File config.json does not hold information about this group. "
+            "(buying_conditions.xlsx cell C1: the text \"Group Z\"; did you mean \"groupa\" in \"tv_groups\"?)");
+  cells_ = buying_cells({{"Group A", 100, 150}, {"Sonne Medien", 1, 2}});
+  EXPECT_EQ(error(),
+            "TV group sonnemedien not recognized. File config.json does not hold information about this group. "
+            "(buying_conditions.xlsx cell C1: the text \"Sonne Medien\")");
 }
 
-TEST_F(BuyingTest, MemberNamesAreUsedAsWritten) {
-  conf_ = config_with_groups(Json{{"Group A", {"channel1"}}, {"tv3group", {"channel3"}}});
-  EXPECT_EQ(error(), "TV group groupa not recognized. File config.json does not hold information about this group.");
+// Group keys are matched in normalised form, like channel keys.
+TEST_F(BuyingTest, MemberNamesMayBeWrittenAsTheWorkbookWritesThem) {
+  conf_ = config_with_groups(Json{{"Group A", {"channel1"}}, {"TV3-Group", {"channel3"}}});
+  const BuyingConditions c = read();
+  EXPECT_EQ(c.npt_prices.at("groupa").value, Value{100.0});
+  EXPECT_EQ(c.npt_prices.count("tv3group"), 1u);
 }
 
 TEST_F(BuyingTest, NumericGroupNameIsReadInItsTextForm) {
   cells_ = buying_cells({{"Group A", 100, 150}});
   cells_.set(1, 3, std::int64_t{5}).set(2, 3, 1.0);
-  EXPECT_EQ(error(), "TV group 5 not recognized. File config.json does not hold information about this group.");
+  EXPECT_EQ(error(),
+            "TV group 5 not recognized. File config.json does not hold information about this group. "
+            "(buying_conditions.xlsx cell C1: the number 5)");
 }
 
 TEST_F(BuyingTest, MissingTvGroupsIsAConfigurationFailure) {
@@ -131,7 +142,7 @@ struct LabelCase {
   const char* name;
   int row;
   Value value;
-  const char* message;
+  std::string message;
 };
 
 class BuyingLabelTest : public ::testing::TestWithParam<LabelCase> {};
@@ -146,17 +157,28 @@ TEST_P(BuyingLabelTest, WrongLabelEndsTheRun) {
             GetParam().message);
 }
 
-const char* const first_message = "In buying conditions cells A1, A2 and A3 must have values TV, NPT and PT";
+const std::string first_message = "In buying conditions cells A1, A2 and A3 must have values TV, NPT and PT";
 
+// The fixed text, then the cell and what it holds.
 INSTANTIATE_TEST_SUITE_P(
     Labels, BuyingLabelTest,
-    ::testing::Values(LabelCase{"TrailingBlank", 1, "TV ", first_message},
-                      LabelCase{"LowerCase", 1, "tv", first_message}, LabelCase{"NptEmpty", 2, Value{}, first_message},
-                      LabelCase{"PtNumber", 3, std::int64_t{0}, first_message},
-                      LabelCase{"WrongA7", 7, "SCOEF 4", "In buying conditions cell A7 must have value SCOEF4"},
-                      LabelCase{"WrongA4", 4, "scoef1", "In buying conditions cell A4 must have value SCOEF1"},
-                      LabelCase{"WrongA15", 15, "SCOEF13", "In buying conditions cell A15 must have value SCOEF12"},
-                      LabelCase{"A12Missing", 12, Value{}, "In buying conditions cell A12 must have value SCOEF9"}),
+    ::testing::Values(
+        LabelCase{"TrailingBlank", 1, "TV ", first_message + " (buying_conditions.xlsx cell A1: the text \"TV \")"},
+        LabelCase{"LowerCase", 1, "tv", first_message + " (buying_conditions.xlsx cell A1: the text \"tv\")"},
+        LabelCase{"NptEmpty", 2, Value{}, first_message + " (buying_conditions.xlsx cell A2: an empty cell)"},
+        LabelCase{"PtNumber", 3, std::int64_t{0}, first_message + " (buying_conditions.xlsx cell A3: the number 0)"},
+        LabelCase{"WrongA7", 7, "SCOEF 4",
+                  "In buying conditions cell A7 must have value SCOEF4 (buying_conditions.xlsx cell A7: the text "
+                  "\"SCOEF 4\")"},
+        LabelCase{"WrongA4", 4, "scoef1",
+                  "In buying conditions cell A4 must have value SCOEF1 (buying_conditions.xlsx cell A4: the text "
+                  "\"scoef1\")"},
+        LabelCase{"WrongA15", 15, "SCOEF13",
+                  "In buying conditions cell A15 must have value SCOEF12 (buying_conditions.xlsx cell A15: the text "
+                  "\"SCOEF13\")"},
+        LabelCase{"A12Missing", 12, Value{},
+                  "In buying conditions cell A12 must have value SCOEF9 (buying_conditions.xlsx cell A12: an empty "
+                  "cell)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BuyingLabels, FirstWrongLabelIsTheOneReported) {
@@ -168,7 +190,7 @@ TEST(BuyingLabels, FirstWrongLabelIsTheOneReported) {
                           [&] {
                             extract_buying_conditions(ws, config_with_groups(Json{{"groupa", {}}}), 5);
                           }),
-            "In buying conditions cell A5 must have value SCOEF2");
+            "In buying conditions cell A5 must have value SCOEF2 (buying_conditions.xlsx cell A5: the text \"y\")");
 }
 
 struct NumberCase {
@@ -204,6 +226,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  "seasonal coefficient",
                                  R"(buying_conditions.xlsx cell B8: expected a number for the seasonal coefficient )"
                                  R"(of TV group "groupb", found the text "1,05")"},
+                      NumberCase{"AmbiguousThousands",
+                                 {"1.200", 2, 3, file},
+                                 "NPT price",
+                                 R"(buying_conditions.xlsx cell C2: expected a number for the NPT price of TV group )"
+                                 R"("groupb", found the text "1.200", which may mean 1.2 or 1200: enter the number )"
+                                 R"(as a number, not as a text)"},
                       NumberCase{"OtherFileName",
                                  {Value{}, 2, 2, "prices.xlsx"},
                                  "NPT price",

@@ -41,12 +41,18 @@ TEST(WarnUnusedMembers, NamesEachMemberNobodyReadsInFileOrder) {
   LogCapture log;
   Json conf = testing::config_with_groups(Json{{"Group A", {"Some Channel"}}});
   conf["brief"]["end_date_rwo"] = 5;
+  conf["brief"]["Comment"] = "the brief of spring";
   conf["tv_sheet_mappings"] = {{"Some Channel", "Sheet"}, {"anything", 1}};
-  conf["sheet_plan_mappings"] = {{"sheet", "sheet_plan"}, {"other", "missing_plan"}};
-  conf["sheet_plan_mapping"] = Json::object();
-  conf["sheet_plan"] = {{"col_tv", 1}, {"time_format", "%H:%M"}, {"colour_to_avoid", "FFFF0000"}, {"note", "x"}};
-  conf["missing_plna"] = {{"col_tv", "not even a number"}};
-  conf["unreferenced_plan"] = {{"col_tvv", 1}};
+  conf["sheet_plan_mappings"] = {{"sheet", "sheet_plan"}, {"other", "missing_plan"}, {"_note", "not a layout"}};
+  conf["sheet_plan_mapping"] = 3;
+  conf["sheet_plan"] = {{"col_tv", 1},  {"time_format", "%H:%M"}, {"colour_to_avoid", "FFFF0000"},
+                        {"note", "x"},  {"_old_col_tv", 2},       {"// col_show", "none"},
+                        {"col_shwo", 2}};
+  conf["missing_plna"] = {{"col_tv", "not even a number"}};  // near a layout that is missing
+  conf["sheet_plan2"] = {{"col_tvv", 1}};                    // near one that is there: a layout of its own
+  conf["not a layout"] = {{"col_tv", 1}};                    // named by a comment only
+  conf["description"] = "spring campaigns";
+  conf["version"] = 2;
   warn_unused_members(conf);
   EXPECT_EQ(log.warnings(), (std::vector<std::string>{
                                 "config.json: member \"brief\".\"end_date_rwo\" is not used by spotplan; did you mean "
@@ -55,11 +61,34 @@ TEST(WarnUnusedMembers, NamesEachMemberNobodyReadsInFileOrder) {
                                 "mean \"sheet_plan_mappings\"?",
                                 "config.json: member \"sheet_plan\".\"colour_to_avoid\" is not used by spotplan; did "
                                 "you mean \"color_to_avoid\"?",
-                                "config.json: member \"sheet_plan\".\"note\" is not used by spotplan",
+                                "config.json: member \"sheet_plan\".\"col_shwo\" is not used by spotplan; did you "
+                                "mean \"col_show\"?",
                                 "config.json: member \"missing_plna\" is not used by spotplan; did you mean "
                                 "\"missing_plan\"?",
-                                "config.json: member \"unreferenced_plan\" is not used by spotplan",
+                                "config.json: member \"version\" is not used by spotplan",
                             }));
+  EXPECT_EQ(layouts_for_other_sheets(conf), (std::vector<std::string>{"sheet_plan2", "not a layout"}));
+}
+
+TEST(WarnUnusedMembers, ATypoOfAMissingFixedMemberIsOneEvenAsAnObject) {
+  LogCapture log;
+  Json conf = testing::config_with_groups(Json{{"groupa", {"channel1"}}});
+  conf["tv_sheet_mapping"] = conf["tv_sheet_mappings"];
+  conf.erase("tv_sheet_mappings");
+  warn_unused_members(conf);
+  EXPECT_EQ(log.warnings(), (std::vector<std::string>{"config.json: member \"tv_sheet_mapping\" is not used by "
+                                                      "spotplan; did you mean \"tv_sheet_mappings\"?"}));
+  EXPECT_TRUE(layouts_for_other_sheets(conf).empty());
+}
+
+TEST(CommentMembers, ByNameOrByTheirFirstCharacters) {
+  for (const char* name : {"comment", "Comments", "NOTE", "notes", "description", "_author", "//", "// why"}) {
+    EXPECT_TRUE(is_comment_member(name)) << name;
+  }
+  for (const char* name : {"col_note", "commentary", "/x", "brief"}) EXPECT_FALSE(is_comment_member(name)) << name;
+  // Where names are sheet and channel names, "Notes" may be a sheet.
+  EXPECT_FALSE(is_comment_name("Notes"));
+  EXPECT_TRUE(is_comment_name("_Notes"));
 }
 
 TEST(WarnUnusedMembers, LeavesWhatTheReadersReportToThem) {

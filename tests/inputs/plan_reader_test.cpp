@@ -126,7 +126,7 @@ TEST_F(PlanReaderTest, ChannelColumnWithoutShowRowEndsTheRun) {
   add_show_row(sheet_, 3, ShowRow{.channel = "Channel 2"});
   expect_error(
       "There are no shows extracted for TV channel1, please check the plan file and configuration. Maybe, TV column "
-      "is not correctly set? Currently it is in column 1.");
+      "is not correctly set? Currently it is in column 1. (plan.xlsx sheet \"Channel 1\")");
 }
 
 class HeaderRowTest : public PlanReaderTest {
@@ -227,7 +227,9 @@ TEST_F(PlanReaderTest, IntervalWithoutHyphenStopsOnTheErrorStreamOnly) {
   add_show_row(sheet_, 6, ShowRow{.time = std::string("20:00")});
   const auto run = read();
   EXPECT_TRUE(run.aborted);
-  EXPECT_EQ(run.err, "There is a problem with time intervals in the plan file in row 6 and column 3.\n");
+  EXPECT_EQ(run.err,
+            "There is a problem with time intervals in the plan file in row 6 and column 3. (plan.xlsx sheet "
+            "\"Channel 1\" cell C6: the text \"20:00\")\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.log, "");
 }
@@ -252,7 +254,7 @@ TEST_F(PlanReaderTest, NoTimeModeWinsAndPutsTheLocalEpochInTheWarning) {
   EXPECT_EQ(shows_[0].time_start, shows_[0].time_end);
   const std::string warning =
       "Warning: Unrecognized value for prime time pt for show quiz and tv channel1 time start " + local_epoch_text() +
-      "\n";
+      " (plan.xlsx sheet \"Channel 1\" cell E2)\n";
   EXPECT_EQ(run.out, warning);
   EXPECT_EQ(run.log, warning);
 }
@@ -282,7 +284,10 @@ TEST_P(PrimeTimeTest, ClassesTheShow) {
   ASSERT_FALSE(run.aborted);
   ASSERT_EQ(shows_.size(), 1u);
   EXPECT_EQ(shows_[0].pt, GetParam().pt);
-  EXPECT_EQ(run.out, GetParam().warning.empty() ? "" : "Warning: " + GetParam().warning + "\n");
+  // The cell follows the fixed text.
+  EXPECT_EQ(run.out, GetParam().warning.empty()
+                         ? ""
+                         : "Warning: " + GetParam().warning + " (plan.xlsx sheet \"Channel 1\" cell E2)\n");
 }
 
 const Value at_2030 = TimeOfDay{hours(20) + minutes(30)};
@@ -367,7 +372,7 @@ TEST_F(PlanReaderTest, CppCoefficientColumnMissingFromLayoutOrSheet) {
   layout_["col_header_cpp_coef"] = "CPP index";
   expect_error(
       "There is not cpp coef column for TV channel1, please set in the column named \"CPP index\" in the plan "
-      "file.");
+      "file. (plan.xlsx sheet \"Channel 1\")");
 }
 
 TEST_F(PlanReaderTest, TargetHeaderInNoCellEndsTheRunBeforeAnyRowIsRead) {
@@ -382,11 +387,12 @@ TEST_F(PlanReaderTest, EmptyCppAndTargetCellsGiveTheirMessages) {
   add_show_row(sheet_, 4, ShowRow{.show = "Late Show", .cpp = Value{}});
   expect_error(
       "Row 4 column 6 for TV channel1 with show \"late show\" does not have cpp coef set, please set it, or "
-      "otherwise remove this row from the plan.");
+      "otherwise remove this row from the plan. (plan.xlsx sheet \"Channel 1\" cell F4)");
   add_show_row(sheet_, 4, ShowRow{.show = "Late Show", .target = Value{}});
   expect_error(
       "Row 4 column 7 for TV channel1 with show \"late show\" does not have target cpp coef set, please set it, or "
-      "otherwise remove this row from the plan.\nNote that target cpp coef is in the column that is immediatelly "
+      "otherwise remove this row from the plan. (plan.xlsx sheet \"Channel 1\" cell G4)\nNote that target cpp coef is "
+      "in the column that is immediatelly "
       "after cpp coef column. So if you have other column in between, please remove it.");
 }
 
@@ -401,7 +407,7 @@ TEST_F(PlanReaderTest, DayCellsGiveForbiddenDatesAndPreselectedSpots) {
   EXPECT_EQ(shows_[0].preselected_spots, (std::vector<int>{-1, 1, -1, 0, -1}));
   // Where the day cells are, for messages that name one.
   EXPECT_EQ(shows_[0].sheet_name, "Channel 1");
-  EXPECT_EQ(shows_[0].sheet_row, 2);
+  EXPECT_EQ(shows_[0].row, 2);
   EXPECT_EQ(shows_[0].first_day_col, 10);
 }
 
@@ -469,19 +475,24 @@ TEST_F(PlanReaderTest, AvoidedColourThatIsNoColourEndsTheRun) {
   }
 }
 
-// The writer replaces every day cell of a show row; only formulas there are refused.
-TEST_F(PlanReaderTest, FormulaInADayCellOfAShowRowEndsTheRun) {
+// The writer replaces every day cell of a show row but for formulas whose stored result is a
+// spot label: they preselect the spot and stay. Any other formula there is refused.
+TEST_F(PlanReaderTest, FormulaInADayCellOfAShowRowPreselectsByItsLabelOrEndsTheRun) {
   add_show_row(sheet_, 2, ShowRow{});
   add_show_row(sheet_, 3, ShowRow{});
   add_show_row(sheet_, 4, ShowRow{});
   sheet_.hide_row(4);
   sheet_.formula(2, 6).formula(2, 15).formula(4, 12);  // a coefficient, right of the days, a hidden row
+  sheet_.set(2, 11, std::string("B")).formula(2, 11);  // ="B"
   ASSERT_FALSE(read().aborted);
-  sheet_.set(3, 12, std::int64_t{0}).formula(3, 12);
-  expect_error(
-      "plan.xlsx sheet \"Channel 1\" cell L3: a label would overwrite the formula in this cell; the day cells of tv "
-      "channel1 are columns J to N (col_plan_start 10, 5 campaign days), so move the formula right of them or "
-      "correct col_plan_start");
+  EXPECT_EQ(shows_.at(0).preselected_spots, (std::vector<int>{-1, 1, -1, -1, -1}));
+  const std::string refused =
+      "a label would overwrite the formula in this cell; the day cells of tv channel1 are columns J to N "
+      "(col_plan_start 10, 5 campaign days), so move the formula right of them or correct col_plan_start";
+  for (const Value& stored : {Value{std::int64_t{0}}, Value{std::string("")}, Value{std::string("b")}, Value{}}) {
+    sheet_.set(3, 12, stored).formula(3, 12);
+    expect_error("plan.xlsx sheet \"Channel 1\" cell L3: " + refused);
+  }
 }
 
 TEST_F(PlanReaderTest, WithoutPlanStartNoDayCellIsRead) {
@@ -501,12 +512,39 @@ TEST_F(PlanReaderTest, WithoutColourToAvoidNoDayIsMarked) {
   EXPECT_EQ(shows_.at(0).allowed_dates, std::vector<bool>(5, true));
 }
 
+// The fixed message, then the cell, what it holds with its invisible characters named, and
+// the labels it may hold; a number in the first day column also names that column.
 TEST_F(PlanReaderTest, DayCellMatchingNoLabelExactlyEndsTheRun) {
-  add_show_row(sheet_, 2, ShowRow{});
-  sheet_.set(2, 12, std::string("a"));
-  expect_error("Preselected spot a in plan for tv channel1 is not valid");
-  sheet_.set(2, 12, std::int64_t{7});
-  expect_error("Preselected spot 7 in plan for tv channel1 is not valid");
+  const struct {
+    int col;
+    Value cell;
+    std::string message;
+  } cases[] = {
+      {12, "a",
+       "Preselected spot a in plan for tv channel1 is not valid (plan.xlsx sheet \"Channel 1\" cell L2: "
+       "\"a\"; the spots are A, B)"},
+      {12, "A ",
+       "Preselected spot A  in plan for tv channel1 is not valid (plan.xlsx sheet \"Channel 1\" cell L2: "
+       "\"A\" followed by a space; the spots are A, B)"},
+      {11, "B\u00a0",
+       "Preselected spot B\\u00a0 in plan for tv channel1 is not valid (plan.xlsx sheet \"Channel 1\" "
+       "cell K2: \"B\" followed by a non-breaking space; the spots are A, B)"},
+      {12, "\tA",
+       "Preselected spot \\tA in plan for tv channel1 is not valid (plan.xlsx sheet \"Channel 1\" cell L2: a "
+       "tab followed by \"A\"; the spots are A, B)"},
+      {12, std::int64_t{7},
+       "Preselected spot 7 in plan for tv channel1 is not valid (plan.xlsx sheet \"Channel 1\" "
+       "cell L2: the number 7; the spots are A, B)"},
+      {10, std::int64_t{1},
+       "Preselected spot 1 in plan for tv channel1 is not valid (plan.xlsx sheet \"Channel 1\" cell J2: the number "
+       "1; the spots are A, B; col_plan_start 10 names column J as the campaign's first day, 2026-03-02)"},
+  };
+  for (const auto& c : cases) {
+    add_show_row(sheet_, 2, ShowRow{});
+    for (int col = 10; col <= 14; ++col) sheet_.set(2, col, Value{});
+    sheet_.set(2, c.col, c.cell);
+    expect_error(c.message);
+  }
 }
 
 struct BadCellCase {

@@ -85,9 +85,10 @@ TEST(PlanRobustness, RandomSheetsAndLayoutsNeverEscapeTheLog) {
     bool finished = false;
     const auto run = testing::capture_run([&] {
       try {
-        shows = extract_tv_shows_info(sheet, "channel1", layout, brief);
+        const ChannelRows rows = read_channel_rows(sheet, "channel1", layout, brief);
+        shows = rows.shows;
         LabelMatrix labels(shows.size() > 0 ? shows.size() - 1 : 0, std::vector<std::string>(5, "B"));
-        populate_plan(sheet, "channel1", layout, labels);
+        populate_plan(sheet, "channel1", layout, shows, rows.hidden_rows, labels);
         finished = true;
       } catch (const RunAborted&) {
         throw;

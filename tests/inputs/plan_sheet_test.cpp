@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "inputs/plan_reader.h"
-#include "support/memory_workbook.h"
 #include "support/log_capture.h"
+#include "support/memory_workbook.h"
 
 namespace spotplan {
 namespace {
@@ -14,8 +14,10 @@ using testing::MemoryWorkbook;
 
 Json selection_config() {
   return Json::parse(R"({
-    "tv_sheet_mappings": {"channel1": "CHANNEL-1", "channel2": "Sports", "channel3": "Missing Sheet"},
-    "sheet_plan_mappings": {"channel1": "layout_a", "missingsheet": "layout_a"},
+    "tv_sheet_mappings": {"channel1": "CHANNEL-1", "channel2": "Sports", "channel3": "Missing Sheet",
+                          "channel4": "Sport", "channel5": "Kanal - Plus"},
+    "sheet_plan_mappings": {"channel1": "layout_a", "missingsheet": "layout_a", "sport": "layout_a",
+                            "kanalplus": "layout_a"},
     "layout_a": {"col_tv": 1}
   })");
 }
@@ -36,11 +38,12 @@ TEST(GetConfSheet, FindsSheetThroughNormalisedNamesAndTakesTheEarlierOfTwo) {
   EXPECT_EQ(run.log, "");
 }
 
+// Also with a non-breaking space, as names pasted from a web page have them.
 TEST(GetConfSheet, MappingKeysMayBeWrittenAsTheWorkbooksWriteTheNames) {
   MemoryWorkbook wb;
   MemorySheet& sheet = wb.add_sheet("Sunrise Plan");
   const Json conf = Json::parse(R"({
-    "tv_sheet_mappings": {"Sunrise TV": "Sunrise Plan"},
+    "tv_sheet_mappings": {"Sunrise\u00a0TV": "Sunrise Plan"},
     "sheet_plan_mappings": {"SUNRISE-PLAN": "sunrise_layout"},
     "sunrise_layout": {"col_tv": 1}
   })");
@@ -56,6 +59,7 @@ TEST(GetConfSheet, MappingKeysMayBeWrittenAsTheWorkbooksWriteTheNames) {
 struct SkipCase {
   const char* tv;
   const char* warning;
+  bool brief_lists_the_channels = false;  // channel1 to channel4: suggestions leave them out
 };
 
 void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.tv; }
@@ -66,9 +70,15 @@ TEST_P(GetConfSheetSkips, WarnsAndGivesNothing) {
   MemoryWorkbook wb;
   wb.add_sheet("Channel 1");
   wb.add_sheet("Sports");
+  wb.add_sheet("Kanal \u2013 Plus");
   const Json conf = selection_config();
   std::optional<ConfSheet> found;
-  const auto run = capture_run([&] { found = get_conf_sheet(GetParam().tv, conf, wb); });
+  BriefInfo brief;
+  for (const char* tv : {"channel1", "channel2", "channel3", "channel4", "channel5", GetParam().tv}) {
+    brief.tvs_info[tv].name = tv;
+  }
+  const auto run = capture_run(
+      [&] { found = get_conf_sheet(GetParam().tv, conf, wb, GetParam().brief_lists_the_channels ? &brief : nullptr); });
   ASSERT_FALSE(run.aborted);
   EXPECT_FALSE(found.has_value());
   const std::string line = std::string("Warning: ") + GetParam().warning + "\n";
@@ -76,11 +86,22 @@ TEST_P(GetConfSheetSkips, WarnsAndGivesNothing) {
   EXPECT_EQ(run.log, line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GetConfSheetSkips,
-                         ::testing::Values(SkipCase{"channel9",
-                                                    "Missing sheet mapping for tv channel9, so skipping it."},
-                                           SkipCase{"channel2", "There is no plan configuration for sheet Sports."},
-                                           SkipCase{"channel3", "There is no sheet for name Missing Sheet."}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GetConfSheetSkips,
+    ::testing::Values(
+        SkipCase{"channel9",
+                 "Missing sheet mapping for tv channel9, so skipping it. (did you mean \"channel1\" in "
+                 "\"tv_sheet_mappings\"?)"},
+        SkipCase{"channel9", "Missing sheet mapping for tv channel9, so skipping it.", true},
+        SkipCase{"channel2",
+                 "There is no plan configuration for sheet Sports. (did you mean \"sport\" in "
+                 "\"sheet_plan_mappings\"?)"},
+        SkipCase{"channel3",
+                 "There is no sheet for name Missing Sheet. (plan.xlsx has the sheets \"Channel 1\", \"Sports\" and "
+                 "\"Kanal \u2013 Plus\")"},
+        SkipCase{"channel4", "There is no sheet for name Sport. (did you mean \"Sports\"?)"},
+        // A hyphen for an en dash: one slip.
+        SkipCase{"channel5", "There is no sheet for name Kanal - Plus. (did you mean \"Kanal \u2013 Plus\"?)"}));
 
 TEST(GetConfSheet, LayoutNamedButAbsentEndsTheRunNamingIt) {
   MemoryWorkbook wb;

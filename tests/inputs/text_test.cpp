@@ -43,7 +43,13 @@ TEST(NormalizeText, LowersUnicodeAndDropsBlanksAndHyphens) {
       {"ČT-1 Sport", "čt1sport"},
       {"ÖRF – Eins", "örf–eins"},  // an en dash is not a hyphen-minus
       {"\tNova\n", "nova"},
-      {"A\tB", "a\tb"},
+      {"A\tB", "ab"},                      // every Unicode blank is a blank:
+      {"Nova\u00a0One", "novaone"},        // a non-breaking space,
+      {"Nova\u202fOne\u3000", "novaone"},  // a narrow one, an ideographic one
+      {"Nova\nOne\u2028", "novaone"},      // and line breaks
+      {"Cafe\u0301 TV", "caf\u00e9tv"},    // an accent stored apart from its letter
+      {"CAF\u00c9 TV", "caf\u00e9tv"},     // is the composed letter
+      {"Nova\u200bOne", "nova\u200bone"},  // a zero-width space is no blank
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(normalize_text(c.in), c.out) << c.in;

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
+#include "lp/solver_status.h"
 #include "placement/channel_model.h"
 #include "placement/diagnosis/changed_rules.h"
 #include "placement/diagnosis/diagnosis_model.h"
 #include "placement/diagnosis/reach.h"
-#include "placement/solver_status.h"
 #include "test_channel.h"
 
 namespace spotplan {

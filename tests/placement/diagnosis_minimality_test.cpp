@@ -1,8 +1,9 @@
 // Diagnoses of generated channels of the benchmark's shapes with causes planted: each
 // planted cause is named, and the set is checked by solving: lifting every named family
-// leaves a plan, lifting all but any one leaves none. The time limit is an hour, out of the way: on a loaded machine
-// one solve of a case that takes 4 s alone took over 20 s, and a tighter limit tested the machine, not the method
-// (bench/diagnosis_bench measures the speed, with the default limit).
+// leaves a plan, lifting all but any one leaves none. The solves are pinned by work, with
+// the clock out of the way: on a loaded machine one solve of a case that takes 4 s alone
+// took over 20 s, and a time limit tested the machine, not the method
+// (bench/diagnosis_bench measures the speed, with the planner's limit).
 #include <gtest/gtest.h>
 
 #include "common/infeasible_channels.h"
@@ -36,8 +37,7 @@ TEST_P(GeneratedInfeasibleChannel, DiagnosisIsMinimal) {
   SCOPED_TRACE(c.name);
   const bench::GeneratedChannel& g = c.channel;
   const ChannelModel cm = build_channel_model(g.tv, g.brief, g.shows);
-  diagnosis::DiagnosisOptions options;
-  options.seconds = 3600.0;
+  diagnosis::DiagnosisOptions options{.limits = pinned.diagnosis};
   options.measure_least_changes = false;
   const diagnosis::Diagnosis d = diagnosis::find_blocking_rules(cm, g.brief.tvs_info.at(g.tv), g.shows, options);
   ASSERT_EQ(d.outcome, diagnosis::Diagnosis::Outcome::blocked);
@@ -47,7 +47,7 @@ TEST_P(GeneratedInfeasibleChannel, DiagnosisIsMinimal) {
   }
   std::vector<diagnosis::Family> named;
   for (const auto& b : d.families) named.push_back(b.family);
-  const bench::MinimalityCheck check = bench::check_minimality(cm, named, 3600.0);
+  const bench::MinimalityCheck check = bench::check_minimality(cm, named, pinned.search);
   EXPECT_TRUE(check.sufficient) << "lifting the named families leaves no plan";
   ASSERT_EQ(check.each_needed.size(), named.size());
   for (std::size_t n = 0; n < named.size(); ++n) {

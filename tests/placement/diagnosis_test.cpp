@@ -1,6 +1,6 @@
 // Channels without a plan, each with its causes planted into a tiny channel that has one
 // otherwise: the diagnosis names exactly those families, with the channel's numbers.
-#include "placement/diagnosis/report.h"
+#include "placement/diagnosis/why_no_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,8 @@
 
 #include "placement/channel_model.h"
 #include "placement/diagnosis/blocking_rules.h"
-#include "placement/solve.h"
+#include "placement/plan_channel.h"
+#include "support/status_printing.h"
 #include "test_channel.h"
 
 namespace spotplan {
@@ -31,12 +32,13 @@ std::vector<std::string> lines_of(const std::string& text) {
 class Diagnosis : public LoggedTest {
  protected:
   // The console lines of the diagnosis; the log's block is kept in log_lines().
-  std::vector<std::string> diagnose(const TestChannel& c, double seconds = 30.0) {
+  // Its solves pinned by work, and given all the time they need unless told otherwise.
+  std::vector<std::string> diagnose(const TestChannel& c, double seconds = pinned.diagnosis.seconds) {
     const ChannelModel cm = build_channel_model(c.tv, c.brief, c.shows);
     ::testing::internal::CaptureStdout();
-    diagnosis::DiagnosisOptions options;
-    options.seconds = seconds;
-    diagnosis::report_why_no_plan(cm, c.tv, c.brief, c.shows, options);
+    diagnosis::DiagnosisOptions options{.limits = pinned.diagnosis};
+    options.limits.seconds = seconds;
+    diagnosis::tell_why_no_plan(cm, c.tv, c.brief, c.shows, options);
     return lines_of(::testing::internal::GetCapturedStdout());
   }
 };
@@ -136,7 +138,7 @@ TestChannel affinity_and_zero_share_week() {
 TestChannel on_sheet(TestChannel c) {
   for (std::size_t i = 0; i < c.shows.size(); ++i) {
     c.shows[i].sheet_name = "Nova";
-    c.shows[i].sheet_row = 7 + static_cast<int>(i);
+    c.shows[i].row = 7 + static_cast<int>(i);
     c.shows[i].first_day_col = 12;
   }
   return c;
@@ -350,9 +352,9 @@ TEST_F(Diagnosis, WithoutTimeItSaysSoInsteadOfGuessing) {
 TEST_F(Diagnosis, FollowsTheStatusLineOfAFailedChannelAndLeavesItsLabelsEmpty) {
   const TestChannel c = grp_target_beyond_reach();
   ::testing::internal::CaptureStdout();
-  const SolveResult result = solve(c.tv, c.brief, c.shows);
+  const ChannelPlan result = plan_channel(c.tv, c.brief, c.shows, pinned);
   const std::vector<std::string> console = lines_of(::testing::internal::GetCapturedStdout());
-  EXPECT_EQ(result.status_name, "Infeasible");
+  EXPECT_EQ(result.status, lp::Status::infeasible);
   ASSERT_EQ(console.size(), 2u);
   EXPECT_EQ(console[0], "tva            \tFailed");
   EXPECT_TRUE(console[1].starts_with("Warning: tva: the GRP target asks for 19.0 GRP")) << console[1];

@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <regex>
 
-#include "placement/cbc_binding.h"
+#include "lp/cbc_binding.h"
+#include "lp/lp_writer.h"
+#include "lp/solver_status.h"
 #include "placement/channel_model.h"
-#include "placement/lp_writer.h"
-#include "placement/solver_status.h"
+#include "support/status_printing.h"
 #include "test_channel.h"
 
 namespace spotplan {
@@ -70,9 +71,9 @@ TEST_F(SecondOpinion, StandaloneCbcReachesTheSameStatusAndObjective) {
   const auto lp_file = dir() / "channel.lp";
   ASSERT_TRUE(lp::write_lp_file(cm.model, lp_file));
 
-  const lp::SolverOutcome ours = lp::solve_with_cbc(cm.model, lp::SolverOptions{});
+  const lp::SolverOutcome ours = lp::solve_with_cbc(cm.model, pinned.search, lp::SolverOptions{});
   const StandaloneResult theirs = run_standalone_cbc(lp_file);
-  ASSERT_EQ(lp::checked_status_name(cm.model, ours), "Optimal");
+  ASSERT_EQ(lp::checked_status(cm.model, ours), lp::Status::optimal);
   ASSERT_EQ(theirs.status.rfind("Optimal solution found", 0), 0u) << theirs.output;
   ASSERT_TRUE(theirs.objective) << theirs.output;
   const double larger = std::max(std::fabs(ours.objective), std::fabs(*theirs.objective));
@@ -88,7 +89,8 @@ TEST_F(SecondOpinion, StandaloneCbcAlsoFindsTheInfeasibleChannelInfeasible) {
   const ChannelModel cm = build_channel_model(c.tv, c.brief, c.shows);
   const auto lp_file = dir() / "channel.lp";
   ASSERT_TRUE(lp::write_lp_file(cm.model, lp_file));
-  EXPECT_EQ(lp::checked_status_name(cm.model, lp::solve_with_cbc(cm.model, lp::SolverOptions{})), "Infeasible");
+  EXPECT_EQ(lp::checked_status(cm.model, lp::solve_with_cbc(cm.model, pinned.search, lp::SolverOptions{})),
+            lp::Status::infeasible);
   const StandaloneResult theirs = run_standalone_cbc(lp_file);
   EXPECT_TRUE(theirs.infeasible) << theirs.output;
 }

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "placement/channel_model.h"
-#include "placement/solver_status.h"
+#include "lp/solver_status.h"
 #include "test_channel.h"
 
 namespace spotplan {

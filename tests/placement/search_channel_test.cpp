@@ -5,10 +5,11 @@
 #include <functional>
 #include <limits>
 
+#include "lp/solver_status.h"
 #include "placement/channel_model.h"
-#include "placement/search_start.h"
-#include "placement/solver_status.h"
+#include "placement/channel_search.h"
 #include "placement/start_plan/start_plan.h"
+#include "support/status_printing.h"
 #include "test_channel.h"
 
 namespace spotplan {
@@ -38,7 +39,7 @@ struct RetryCase {
   std::function<lp::SolverOutcome(int call, const std::vector<double>& plan)> cbc;
   std::vector<bool> calls_with_start;
   std::vector<std::string> failures;
-  const char* status;
+  lp::Status status;
 };
 
 void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
@@ -50,7 +51,7 @@ const std::vector<RetryCase>& retry_cases() {
        [](int, const auto& plan) { return finished(plan); },
        {true},
        {},
-       "Optimal"},
+       lp::Status::optimal},
       {"a throw with the start plan, success without",
        true,
        [](int call, const auto& plan) {
@@ -59,7 +60,7 @@ const std::vector<RetryCase>& retry_cases() {
        {true, false},
        {"CBC failed on TV tva with the start plan: ClpModel::getColumnName: Illegal index. Solving again without "
         "it."},
-       "Optimal"},
+       lp::Status::optimal},
       {"failures both ways",
        true,
        [](int call, const auto&) {
@@ -70,7 +71,7 @@ const std::vector<RetryCase>& retry_cases() {
        {"CBC failed on TV tva with the start plan: the solver's process ended on signal 11 (Segmentation fault). "
         "Solving again without it.",
         "CBC failed on TV tva: CbcMain1 returned 1."},
-       "Undefined"},
+       lp::Status::undefined},
       {"a plan that breaks a rule, then a search given up",
        true,
        [](int call, const auto& plan) {
@@ -84,13 +85,13 @@ const std::vector<RetryCase>& retry_cases() {
        {"CBC failed on TV tva with the start plan: CBC's plan breaks a rule: x_0_0_0 is 0.5, not a whole number. "
         "Solving again without it.",
         "CBC failed on TV tva: CBC gave up the search (status 2, secondary status 0)."},
-       "Undefined"},
+       lp::Status::undefined},
       {"a failure without the start plan offered stands",
        false,
        [](int, const auto&) { return failed("boom"); },
        {false},
        {"CBC failed on TV tva: boom."},
-       "Undefined"},
+       lp::Status::undefined},
       {"an infeasible channel is no failure",
        true,
        [](int, const auto&) {
@@ -100,7 +101,7 @@ const std::vector<RetryCase>& retry_cases() {
        },
        {true},
        {},
-       "Infeasible"},
+       lp::Status::infeasible},
   };
   return cases;
 }
@@ -115,24 +116,25 @@ TEST_P(SearchChannel, RetriesWithoutTheStartPlanOnlyWhenCbcFailsWithIt) {
   ASSERT_TRUE(lp::meets_every_row(cm.model, plan));
 
   std::vector<bool> calls_with_start;
-  const CbcCall cbc = [&](const lp::LinearModel& model, const lp::SolverOptions& options) {
+  const CbcCall cbc = [&](const lp::LinearModel& model, const lp::Limits& limits, const lp::SolverOptions& options) {
     EXPECT_EQ(&model, &cm.model);
     // Offered or not, the start plan is kept should the search end without a cheaper one.
     EXPECT_TRUE(lp::meets_every_row(cm.model, options.start_values));
-    // The channel's time limit holds for every call together.
-    EXPECT_LE(options.seconds, lp::SolverOptions{}.seconds);
+    // The channel's time limit holds for every call together, each with its work limit.
+    EXPECT_LE(limits.seconds, pinned.search.seconds);
+    EXPECT_EQ(limits.nodes, pinned.search.nodes);
     calls_with_start.push_back(options.offer_start && !options.start_values.empty());
     return rc.cbc(static_cast<int>(calls_with_start.size()) - 1, plan);
   };
   StartUse use;
   use.offer_margin = rc.offered ? 1e9 : -1.0;
   use.second_look_above = std::numeric_limits<double>::infinity();
-  const ChannelSearch search = search_channel(cm, c.tv, lp::SolverOptions{}, use, cbc);
+  const ChannelSearch search = search_channel(cm, c.tv, pinned, lp::SolverOptions{}, use, cbc);
 
   EXPECT_EQ(calls_with_start, rc.calls_with_start);
   EXPECT_EQ(search.retried, rc.calls_with_start.size() == 2);
   EXPECT_EQ(search.failures, rc.failures);
-  EXPECT_EQ(lp::checked_status_name(cm.model, search.outcome), rc.status);
+  EXPECT_EQ(search.plan.status, rc.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SearchChannel, ::testing::ValuesIn(retry_cases()),
@@ -152,7 +154,7 @@ TEST_F(SecondLook, WithoutTheStartPlanKeepsTheCheaperPlan) {
   lp::LinearModel dearer_model = cm.model;
   lp::add_constraint(dearer_model, cm.model.objective, lp::Sense::greater_equal,
                      lp::evaluate(cm.model.objective, plan) + 50.0);
-  const std::vector<double> dearer = lp::solve_with_cbc(dearer_model, lp::SolverOptions{}).values;
+  const std::vector<double> dearer = lp::solve_with_cbc(dearer_model, pinned.search, lp::SolverOptions{}).values;
   ASSERT_TRUE(lp::meets_every_row(cm.model, dearer));
   ASSERT_GT(lp::evaluate(cm.model.objective, dearer), lp::evaluate(cm.model.objective, plan) + 1.0);
 
@@ -178,10 +180,11 @@ TEST_F(SecondLook, WithoutTheStartPlanKeepsTheCheaperPlan) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     std::vector<bool> calls_with_start;
-    const CbcCall cbc = [&](const lp::LinearModel&, const lp::SolverOptions& options) {
+    const CbcCall cbc = [&](const lp::LinearModel&, const lp::Limits& limits, const lp::SolverOptions& options) {
       calls_with_start.push_back(options.offer_start);
       if (calls_with_start.size() > 1) {
-        EXPECT_LE(options.seconds, StartUse{}.second_look_seconds);
+        EXPECT_LE(limits.seconds, pinned.second_look.seconds);
+        EXPECT_EQ(limits.nodes, pinned.second_look.nodes);
         return k.alone();
       }
       lp::SolverOutcome o = finished(k.first);
@@ -191,13 +194,13 @@ TEST_F(SecondLook, WithoutTheStartPlanKeepsTheCheaperPlan) {
     StartUse use;
     use.offer_margin = 1e9;
     use.second_look_above = k.second_look_above;
-    const ChannelSearch search = search_channel(cm, c.tv, lp::SolverOptions{}, use, cbc);
+    const ChannelSearch search = search_channel(cm, c.tv, pinned, lp::SolverOptions{}, use, cbc);
     EXPECT_EQ(calls_with_start, k.calls_with_start);
     EXPECT_EQ(search.second_look, k.calls_with_start.size() == 2);
     EXPECT_FALSE(search.retried);
     EXPECT_TRUE(search.failures.empty());
-    EXPECT_EQ(search.outcome.values, k.kept);
-    EXPECT_EQ(lp::checked_status_name(cm.model, search.outcome), "Optimal");
+    EXPECT_EQ(search.plan.values, k.kept);
+    EXPECT_EQ(search.plan.status, lp::Status::optimal);
   }
 }
 

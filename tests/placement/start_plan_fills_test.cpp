@@ -12,7 +12,7 @@
 #include <string>
 
 #include "placement/channel_model.h"
-#include "placement/solver_status.h"
+#include "lp/solver_status.h"
 #include "test_channel.h"
 
 namespace spotplan {

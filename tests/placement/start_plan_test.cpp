@@ -8,18 +8,12 @@
 #include <cmath>
 #include <functional>
 
-#include <CbcModel.hpp>
-#include <CbcSolver.hpp>
-#include <CoinError.hpp>
-
-#include "placement/cbc_binding.h"
-#include "placement/cbc_silence.h"
+#include "lp/cbc_binding.h"
+#include "lp/relaxation.h"
+#include "lp/solver_status.h"
 #include "placement/channel_model.h"
-#include "placement/clp_model.h"
-#include "placement/relaxation.h"
-#include "placement/search_start.h"
-#include "placement/solver_process.h"
-#include "placement/solver_status.h"
+#include "placement/channel_search.h"
+#include "support/status_printing.h"
 #include "test_channel.h"
 
 namespace spotplan {
@@ -165,7 +159,7 @@ TEST_F(StartPlan, MeetsEveryRowWithMatchingAuxiliaries) {
     SCOPED_TRACE(fc.name);
     const TestChannel c = fc.channel();
     const ChannelModel cm = build(c);
-    const lp::RelaxationOutcome relaxed = lp::solve_relaxation(cm.model);
+    const lp::RelaxationOutcome relaxed = lp::solve_relaxation(cm.model, pinned.relaxation_seconds);
     ASSERT_TRUE(relaxed.optimal);
     for (const std::vector<double>& guide : {std::vector<double>{}, relaxed.values}) {
       SCOPED_TRACE(guide.empty() ? "unguided" : "guided");
@@ -213,11 +207,13 @@ TestChannel spots_channel(int spot_cnt) {
   return c;
 }
 
-const std::vector<std::string> only_the_start = {"-cuts", "off", "-heuristicsOnOff", "off", "-maxNodes", "0"};
+const std::vector<std::string> only_the_start = {"-cuts", "off", "-heuristicsOnOff", "off"};
+const lp::Limits no_branching{.seconds = pinned.search.seconds, .grace = pinned.search.grace, .nodes = 0};
 
 // CBC's preprocessing gives every "one spot per show and day" row of five or more spots a
-// slack column; the start plan must reach the search through it. With cuts, heuristics and
-// branching switched off, the only plan CBC can report is the one it was offered.
+// slack column; our start plan must reach the search through it (lp/start_hand_over_test
+// shows how the binding hands it over). With cuts, heuristics and branching switched off,
+// the only plan CBC can report is the one it was offered.
 TEST_F(StartPlan, CbcTakesItThroughItsPreprocessingAtEverySpotCount) {
   for (const int spot_cnt : {1, 2, 4, 5, 6, 8}) {
     SCOPED_TRACE(spot_cnt);
@@ -225,69 +221,17 @@ TEST_F(StartPlan, CbcTakesItThroughItsPreprocessingAtEverySpotCount) {
     const ChannelModel cm = build(c);
     lp::SolverOptions options;
     options.search_arguments = only_the_start;
-    const lp::SolverOutcome without = lp::solve_with_cbc(cm.model, options);
+    const lp::SolverOutcome without = lp::solve_with_cbc(cm.model, no_branching, options);
     EXPECT_TRUE(without.call_worked) << without.failure;
     EXPECT_TRUE(without.values.empty());
 
     options.start_values = start_plan(cm);
     ASSERT_FALSE(options.start_values.empty());
-    const lp::SolverOutcome with = lp::solve_with_cbc(cm.model, options);
+    const lp::SolverOutcome with = lp::solve_with_cbc(cm.model, no_branching, options);
     EXPECT_TRUE(with.call_worked) << with.failure;
     ASSERT_EQ(with.values.size(), cm.model.variables.size());
     EXPECT_NEAR(with.objective, lp::evaluate(cm.model.objective, options.start_values), 1e-4);
     EXPECT_TRUE(lp::meets_every_row(cm.model, with.values));
-  }
-}
-
-// What the hand-over above avoids, seen on the same channels: offered under the model's
-// own column names, the start plan makes CbcMain1 throw from five spots on, when it asks
-// for the name of a slack column. (In a child process: CBC keeps what it allocated.)
-TEST_F(StartPlan, UnderTheModelsColumnNamesCbcThrowsFromFiveSpotsOn) {
-  for (const int spot_cnt : {4, 5, 8}) {
-    SCOPED_TRACE(spot_cnt);
-    const TestChannel c = spots_channel(spot_cnt);
-    const ChannelModel cm = build(c);
-    const std::vector<double> start = start_plan(cm);
-    ASSERT_FALSE(start.empty());
-    const lp::SolverOutcome outcome = lp::run_in_child_process(
-        [&](const lp::ChildReports&) {
-          lp::ConsoleSilencer silencer;
-          lp::MuteHandler mute;
-          OsiClpSolverInterface solver;
-          solver.passInMessageHandler(&mute);
-          lp::load_model(solver, cm.model);
-          for (std::size_t v = 0; v < cm.model.variables.size(); ++v) {
-            if (lp::is_integral_kind(cm.model.variables[v].kind)) solver.setInteger(static_cast<int>(v));
-          }
-          CbcModel cbc(solver);
-          cbc.passInMessageHandler(&mute);
-          CbcSolverUsefulData data;
-          data.noPrinting_ = true;
-          data.useSignalHandler_ = false;
-          CbcMain0(cbc, data);
-          std::vector<const char*> names;
-          for (std::size_t v = 0; v < cm.model.variables.size(); ++v) {
-            cbc.solver()->setColName(static_cast<int>(v), cm.model.variables[v].name);
-            names.push_back(cm.model.variables[v].name.c_str());
-          }
-          cbc.setMIPStart(static_cast<int>(names.size()), names.data(), start.data());
-          std::vector<const char*> argv = {"spotplan", "-log", "0"};
-          for (const std::string& arg : only_the_start) argv.push_back(arg.c_str());
-          argv.insert(argv.end(), {"-solve", "-quit"});
-          lp::SolverOutcome o;
-          try {
-            o.call_worked = CbcMain1(static_cast<int>(argv.size()), argv.data(), cbc, nullptr, data) == 0;
-          } catch (const CoinError& error) {
-            o.failure = error.className() + "::" + error.methodName() + ": " + error.message();
-          }
-          return o;
-        },
-        nullptr);
-    if (spot_cnt < 5) {
-      EXPECT_TRUE(outcome.call_worked) << outcome.failure;
-    } else {
-      EXPECT_EQ(outcome.failure, "ClpModel::getColumnName: Illegal index");
-    }
   }
 }
 
@@ -312,14 +256,14 @@ TEST_F(StartPlan, CloseToTheOptimumOnSmallChannels) {
     const ChannelModel cm = build(c);
     lp::SolverOptions options;
     options.ratio_gap = 0.0;
-    const lp::SolverOutcome best = lp::solve_with_cbc(cm.model, options);
-    ASSERT_EQ(lp::outcome_status_name(best), "Optimal");
+    const lp::SolverOutcome best = lp::solve_with_cbc(cm.model, pinned.search, options);
+    ASSERT_EQ(lp::outcome_status(best), lp::Status::optimal);
     const std::vector<double> start = start_plan(cm);
     ASSERT_FALSE(start.empty());
     const double objective = lp::evaluate(cm.model.objective, start);
     EXPECT_LE(objective, best.objective + 0.01 * std::fabs(best.objective) + 1e-6);
     // The relaxation's bound lies at or below the optimum.
-    const SearchStart offered = search_start(cm);
+    const PreparedStart offered = prepare_start(cm, pinned.relaxation_seconds);
     ASSERT_TRUE(offered.bounded);
     EXPECT_LE(offered.bound, best.objective + 1e-6);
   }
@@ -331,7 +275,7 @@ TEST_F(StartPlan, OfferedOnlyCloseToTheBound) {
     SCOPED_TRACE(fc.name);
     const TestChannel c = fc.channel();
     const ChannelModel cm = build(c);
-    const SearchStart usual = search_start(cm);
+    const PreparedStart usual = prepare_start(cm, pinned.relaxation_seconds);
     ASSERT_TRUE(usual.built);
     ASSERT_TRUE(usual.bounded);
     EXPECT_GE(usual.plan_objective, usual.bound - 1e-6);
@@ -340,13 +284,13 @@ TEST_F(StartPlan, OfferedOnlyCloseToTheBound) {
     // Offered or not, the plan is kept for when CBC's search ends without a cheaper one.
     EXPECT_FALSE(usual.values.empty());
 
-    const SearchStart any = search_start(cm, 1e9);
+    const PreparedStart any = prepare_start(cm, pinned.relaxation_seconds, 1e9);
     ASSERT_TRUE(any.offered);
-    EXPECT_EQ(any.values, start_plan(cm, lp::solve_relaxation(cm.model).values));
+    EXPECT_EQ(any.values, start_plan(cm, lp::solve_relaxation(cm.model, pinned.relaxation_seconds).values));
     EXPECT_NEAR(lp::evaluate(cm.model.objective, any.values), any.plan_objective, 1e-9);
 
     // A plan strictly below the bound cannot exist, so a negative margin offers nothing.
-    const SearchStart none = search_start(cm, -1e-3);
+    const PreparedStart none = prepare_start(cm, pinned.relaxation_seconds, -1e-3);
     EXPECT_TRUE(none.built);
     EXPECT_FALSE(none.offered);
     EXPECT_EQ(none.values, any.values);
@@ -356,7 +300,7 @@ TEST_F(StartPlan, OfferedOnlyCloseToTheBound) {
 TEST_F(StartPlan, NothingOfferedWithoutARelaxation) {
   TestChannel c = make_channel(monday, 3, 1, 1, 10000.0);  // the shows cannot carry the budget
   const ChannelModel cm = build(c);
-  const SearchStart start = search_start(cm, 1e9);
+  const PreparedStart start = prepare_start(cm, pinned.relaxation_seconds, 1e9);
   EXPECT_FALSE(start.bounded);
   EXPECT_FALSE(start.built);
   EXPECT_FALSE(start.offered);

@@ -12,6 +12,7 @@
 
 #include "inputs/records.h"
 #include "placement/campaign_calendar.h"
+#include "run/planning_limits.h"
 #include "support/log_capture.h"
 
 namespace spotplan::testing {
@@ -21,6 +22,10 @@ inline Date ymd(int y, unsigned m, unsigned d) {
 }
 
 inline DateTime at_hour(Date day, int hour) { return DateTime{day + std::chrono::hours{hour}}; }
+
+// The limits of every test that is not about the clock: the clock out of the way, a work
+// limit in its place, so that a loaded machine gets the same search as an idle one.
+inline const ChannelLimits pinned = pinned_limits();
 
 struct TestChannel {
   std::string tv = "tva";

@@ -22,9 +22,9 @@ TEST(RunFigures, OnlyASuccessWhoseLabelsWereWrittenHasFigures) {
   brief.tvs_info["tvc"] = tv_info;
   const std::vector<PlanFigures> figures =
       run_figures(brief, shows,
-                  {{"tva", "Optimal", c.labels, {}},
-                   {"tvb", "Integer Feasible", std::nullopt, {}},
-                   {"tvc", "Infeasible", c.labels, {"the GRP target asks for 19.0 GRP"}}});
+                  {{"tva", lp::Status::optimal, c.labels, {}, {}},
+                   {"tvb", lp::Status::integer_feasible, std::nullopt, {}, {}},
+                   {"tvc", lp::Status::infeasible, c.labels, {}, {"the GRP target asks for 19.0 GRP"}}});
   ASSERT_EQ(figures.size(), 3u);
   EXPECT_TRUE(figures[0].has_plan);
   EXPECT_EQ(figures[0].airings, 6);

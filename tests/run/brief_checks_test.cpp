@@ -41,34 +41,43 @@ BriefInfo valid_brief() {
   return b;
 }
 
-const char* const mandatory =
+const std::string mandatory =
     "Error: Client name, brand name, campaign name, start and end campaign date, and spot info are mandatory. They "
-    "should be supplied inside cover page sheet of the plan.\n";
+    "should be supplied inside cover page sheet of the plan. (";
 
+const BriefPlaces places{"brief.xlsx", "C1", "C2", "C3", "C4", "C5", "B9"};
+
+// Each message names the cell at fault after its text.
 TEST_F(DriverStepsTest, BriefChecks) {
-  const std::string same_month = "Error: Start and end date of campaign must belong to the same month.\n";
+  const std::string same_month = "Error: Start and end date of campaign must belong to the same month. ";
   const struct {
     const char* what;
     void (*change)(BriefInfo&);
     std::string console;
   } cases[] = {
-      {"no advertiser", [](BriefInfo& b) { b.advertiser = Value{}; }, mandatory},
-      {"no campaign", [](BriefInfo& b) { b.campaign = Value{}; }, mandatory},
-      {"no start", [](BriefInfo& b) { b.start_date.reset(); }, mandatory},
-      {"no spots", [](BriefInfo& b) { b.spots_info.clear(); }, mandatory},
-      {"no channels", [](BriefInfo& b) { b.tvs_info.clear(); }, mandatory},
-      {"28 March to 3 April", [](BriefInfo& b) { b.end_date = sys_days{2024y / 4 / 3}; }, same_month},
-      {"same month of another year", [](BriefInfo& b) { b.end_date = sys_days{2025y / 3 / 31}; }, same_month},
+      {"no advertiser", [](BriefInfo& b) { b.advertiser = Value{}; },
+       mandatory + "brief.xlsx cell C1 holds no advertiser)\n"},
+      {"no campaign", [](BriefInfo& b) { b.campaign = Value{}; },
+       mandatory + "brief.xlsx cell C3 holds no campaign name)\n"},
+      {"no start", [](BriefInfo& b) { b.start_date.reset(); }, mandatory + "brief.xlsx cell C4 holds no start date)\n"},
+      {"no spots", [](BriefInfo& b) { b.spots_info.clear(); }, mandatory + "brief.xlsx cell B9 holds no spot name)\n"},
+      {"no channels", [](BriefInfo& b) { b.tvs_info.clear(); },
+       mandatory + "brief.xlsx: the channel table holds no channel to plan)\n"},
+      {"28 March to 3 April", [](BriefInfo& b) { b.end_date = sys_days{2024y / 4 / 3}; },
+       same_month + "(brief.xlsx cells C4 and C5: 2024-03-28 and 2024-04-03)\n"},
+      {"same month of another year", [](BriefInfo& b) { b.end_date = sys_days{2025y / 3 / 31}; },
+       same_month + "(brief.xlsx cells C4 and C5: 2024-03-28 and 2025-03-31)\n"},
       {"end before start", [](BriefInfo& b) { b.end_date = sys_days{2024y / 3 / 27}; },
-       "Error: End date of campaign must not be before its start date.\n"},
+       "Error: End date of campaign must not be before its start date. (brief.xlsx cells C4 and C5: "
+       "2024-03-28 and 2024-03-27)\n"},
   };
   for (const auto& c : cases) {
     BriefInfo brief = valid_brief();
     c.change(brief);
-    EXPECT_EQ(aborted_output([&] { check_brief(brief); }), c.console) << c.what;
+    EXPECT_EQ(aborted_output([&] { check_brief(brief, places); }), c.console) << c.what;
   }
   CaptureStdout();
-  check_brief(valid_brief());
+  check_brief(valid_brief(), places);
   EXPECT_EQ(GetCapturedStdout(), "");
 }
 
@@ -98,23 +107,35 @@ TEST_F(DriverStepsTest, ChannelTakesTheFirstGroupThatListsItInAnySpelling) {
   EXPECT_TRUE(brief.tvs_info["tvb"].scoef_buying.is_whole);
 }
 
-TEST_F(DriverStepsTest, ChannelsWithoutConditionsKeepTheDefaultsAfterOneWarningEach) {
+TEST_F(DriverStepsTest, ChannelsWithoutConditionsAreNotPlannedAfterOneWarningEach) {
   BriefInfo brief = valid_brief();
-  const Json groups = Json::parse(R"({"Group-B": ["tvb"]})");
+  brief.tvs_info["tvc"].name = "tvc";
+  const Json groups = Json::parse(R"({"Group-B": ["tvb"], "_about": "tvc is sold alone", "Group C": ["tv-c"]})");
   CaptureStdout();
-  assign_buying_conditions(brief, groups, conditions_of("other", 1, 2, 3));
+  const auto unplanned = assign_buying_conditions(brief, groups, conditions_of("groupc", 1, 2, 3));
   const std::string expected =
       "Warning: TV \"tva\" is not associated with any TV group inside config.json. Skipping it.\n"
       "Warning: TV group \"Group-B\" associated with TV \"tvb\" does not have buying conditions inside buying "
       "conditions. Skipping it.\n";
   EXPECT_EQ(GetCapturedStdout(), expected);
   EXPECT_EQ(log_.text(), expected);
-  for (const char* tv : {"tva", "tvb"}) {
-    const TVInfo& info = brief.tvs_info[tv];
-    EXPECT_EQ(info.cpp_buying_npt_eur.value, 0);
-    EXPECT_EQ(info.cpp_buying_pt_eur.value, 0);
-    EXPECT_EQ(info.scoef_buying.value, 1);
-  }
+  EXPECT_EQ(unplanned, (std::map<std::string, std::string>{{"tva", "not planned: no TV group"},
+                                                           {"tvb", "not planned: no buying conditions"}}));
+  // The group "Group C" is matched in normalised form, as the workbook's "groupc".
+  EXPECT_EQ(brief.tvs_info["tvc"].cpp_buying_npt_eur.value, 1);
+}
+
+TEST_F(DriverStepsTest, AChannelThatNoGroupListsGetsTheNearListedNameThatIsNoOtherChannel) {
+  BriefInfo brief = valid_brief();
+  brief.tvs_info["novaone"].name = "novaone";
+  const Json groups = Json::parse(R"({"nova": ["nova-on", "tvb"], "other": ["tva"]})");
+  CaptureStdout();
+  assign_buying_conditions(brief, groups, conditions_of("nova", 1, 2, 3));
+  EXPECT_EQ(GetCapturedStdout(),
+            "Warning: TV group \"other\" associated with TV \"tva\" does not have buying conditions inside buying "
+            "conditions. Skipping it.\n"
+            "Warning: TV \"novaone\" is not associated with any TV group inside config.json. Skipping it. (did you "
+            "mean \"nova-on\" in \"tv_groups\".\"nova\"?)\n");
 }
 
 TEST(ClosingWarning, SevenLinesWithTheirEndings) {

@@ -1,8 +1,6 @@
 // Reading the command line; what the binary then does is tested end to end.
 #include <gtest/gtest.h>
 
-#include <CbcConfig.h>
-
 #include "run/command_line.h"
 
 namespace spotplan {
@@ -42,7 +40,7 @@ TEST(CommandLine, ArgumentsGiveTheActionTheFolderOrTheProblem) {
 TEST(CommandLine, VersionNamesTheSolverLibraryThatRuns) {
   const std::string text = version_text();
   EXPECT_TRUE(text.starts_with("spotplan ")) << text;
-  EXPECT_TRUE(text.ends_with(std::string("\nCBC ") + CBC_VERSION + "\n")) << text;
+  EXPECT_TRUE(text.ends_with(std::string("\nCBC ") + CBC_PACKAGE_VERSION + "\n")) << text;
 }
 
 }  // namespace

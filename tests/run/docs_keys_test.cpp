@@ -573,7 +573,7 @@ std::set<std::string> anchors_of(const fs::path& document) {
 TEST_F(DocsKeysTest, LinksOfTheDocumentsLeadToFilesAndHeadings) {
   static const std::regex link(R"(\]\(([^)#]*)(#([^)]*))?\))");
   const fs::path documents[] = {source_dir / "README.md", source_dir / "docs" / "configuration.md",
-                                source_dir / "docs" / "output.md"};
+                                source_dir / "docs" / "output.md", source_dir / "docs" / "developing.md"};
   for (const fs::path& document : documents) {
     const std::string text = read_text(document);
     for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it) {

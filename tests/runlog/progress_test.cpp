@@ -20,9 +20,9 @@ TEST(Progress, NothingIsDrawnWhenTheErrorStreamIsNoTerminal) {
   if (::isatty(STDERR_FILENO) == 1) GTEST_SKIP() << "the error stream is a terminal";
   ::testing::internal::CaptureStderr();
   set_progress_channel("tv", 1, 1);
-  report_preparing();
-  report_solver_progress(1.0, 10.0, 0.1);
-  report_diagnosing();
+  show_preparing();
+  show_solver_progress(1.0, 10.0, 0.1);
+  show_diagnosing();
   clear_progress();
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }

@@ -62,6 +62,9 @@ class MemorySheet : public workbook::Sheet {
     }
     formulas_.erase({row, col});
   }
+  void keep_formula_result(int row, int col) override { kept_.insert({row, col}); }
+  // Whether the writer kept the formula cell as it is.
+  bool kept(int row, int col) const { return kept_.count({row, col}) != 0; }
 
  private:
   std::string name_;
@@ -70,6 +73,7 @@ class MemorySheet : public workbook::Sheet {
   std::set<int> hidden_;
   std::map<std::pair<int, int>, std::string> fills_;
   std::set<std::pair<int, int>> formulas_;
+  std::set<std::pair<int, int>> kept_;
   std::size_t workbook_sheets_ = 1;
   int last_row_ = 0;
 };

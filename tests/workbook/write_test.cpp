@@ -251,6 +251,30 @@ TEST(Write, OverwritingASharedFormulaMasterGivesTheOthersTheirOwnFormulas) {
   EXPECT_EQ(entry_text(out, "docProps/custom.xml"), "<Properties>anything this layer does not understand</Properties>");
 }
 
+// A formula that the writer keeps (a preselection by formula) keeps its stored result, even
+// in a row written afresh; the others lose theirs, and a member of a shared group whose
+// master was overwritten gets its own formula whether kept or not.
+TEST(Write, KeptFormulasKeepTheirStoredResults) {
+  TempDir folder;
+  formula_package().write(folder / "f.xlsx");
+  const auto wb = open_ok(folder / "f.xlsx", Mode::keep_formulas);
+  ASSERT_TRUE(wb);
+  workbook::Sheet& sheet = wb->sheet_at(0);
+  sheet.keep_formula_result(1, 3);
+  sheet.keep_formula_result(2, 2);
+  sheet.set_text(1, 2, "S1");
+  sheet.set_text(1, 1, "A");
+  ASSERT_TRUE(save_workbook(*wb, folder / "out.xlsx"));
+  const auto xml = entry_text(folder / "out.xlsx", "xl/worksheets/sheet1.xml");
+  EXPECT_TRUE(contains(xml, R"(<c r="C1" t="str"><f>"x"&amp;A1</f><v>x1</v></c>)")) << xml;
+  EXPECT_TRUE(contains(xml, R"(<c r="B2"><f>A2*2</f><v>4</v></c>)")) << xml;
+  EXPECT_TRUE(contains(xml, R"(<c r="B3"><f>A3*2</f></c>)")) << xml;
+  const auto out = open_ok(folder / "out.xlsx");
+  ASSERT_TRUE(out);
+  EXPECT_TRUE(is_text_equal(out->sheet_at(0).cell(1, 3), "x1"));
+  EXPECT_TRUE(out->sheet_at(0).has_formula(1, 3));
+}
+
 TEST(Write, OverwritingASharedFormulaMemberKeepsTheGroup) {
   TempDir folder;
   formula_package().write(folder / "f.xlsx");

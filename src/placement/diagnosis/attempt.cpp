@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "placement/cbc_binding.h"
-#include "placement/relaxation.h"
-#include "placement/solver_status.h"
+#include "lp/cbc_binding.h"
+#include "lp/relaxation.h"
+#include "lp/solver_status.h"
 
 namespace spotplan::diagnosis {
 
 Attempt attempt(const lp::LinearModel& model, const AttemptOptions& options) {
   Attempt result;
   if (!options.integral) {
-    const lp::RelaxationOutcome relaxed = lp::solve_relaxation(model);
+    const lp::RelaxationOutcome relaxed = lp::solve_relaxation(model, options.limits.seconds);
     result.finished = true;
     result.has_plan = relaxed.optimal;
     result.proven_infeasible = !relaxed.optimal;
@@ -21,19 +21,18 @@ Attempt attempt(const lp::LinearModel& model, const AttemptOptions& options) {
     return result;
   }
   lp::SolverOptions cbc;
-  cbc.seconds = options.seconds;
   cbc.ratio_gap = options.ratio_gap;
   cbc.start_values = options.start;
-  const lp::SolverOutcome outcome = lp::solve_with_cbc(model, cbc);
+  const lp::SolverOutcome outcome = lp::solve_with_cbc(model, options.limits, cbc);
   if (!outcome.call_worked) {
     result.solver_failed = true;
     return result;
   }
   // A search that its time limit interrupted may still call itself finished, even
-  // infeasible: search_end tells what holds.
-  const lp::SearchEnd end = lp::search_end(outcome);
-  result.finished = end == lp::SearchEnd::optimal || end == lp::SearchEnd::infeasible;
-  result.proven_infeasible = end == lp::SearchEnd::infeasible;
+  // infeasible: outcome_status tells what holds.
+  const lp::Status status = lp::outcome_status(outcome);
+  result.finished = status == lp::Status::optimal || status == lp::Status::infeasible;
+  result.proven_infeasible = status == lp::Status::infeasible;
   result.has_plan = lp::meets_every_row(model, outcome.values);
   if (result.has_plan) result.values = outcome.values;
   result.objective = outcome.objective;
@@ -45,13 +44,15 @@ Attempt attempt(const lp::LinearModel& model, const AttemptOptions& options) {
 Attempt attempt_within(const ChannelModel& cm, const ChannelFamilies& cf, const SolveSetup& setup, double seconds,
                        double gap, bool integral, const Deadline& deadline, bool& cut_short,
                        const std::vector<double>& plan) {
-  const double allowed = std::min(deadline.remaining(), std::max(shortest_solve, seconds));
-  if (allowed < shortest_solve) {
+  const DiagnosisLimits& limits = deadline.limits();
+  const double allowed = std::min(deadline.remaining(), std::max(limits.shortest_solve, seconds));
+  if (allowed < limits.shortest_solve) {
     cut_short = true;
     return {};
   }
+  const lp::Limits solve_limits{.seconds = allowed, .grace = limits.grace, .nodes = limits.nodes};
   DiagnosisModel dm = diagnosis_model(cm, cf, setup, integral, integral ? plan : std::vector<double>{});
-  Attempt a = attempt(dm.model, {allowed, gap, integral, std::move(dm.start)});
+  Attempt a = attempt(dm.model, {solve_limits, gap, integral, std::move(dm.start)});
   if (!a.finished && !a.solver_failed) cut_short = true;
   return a;
 }

@@ -5,10 +5,12 @@
 #include <chrono>
 #include <vector>
 
+#include "lp/linear_model.h"
+#include "lp/solver_types.h"
+#include "placement/channel_limits.h"
 #include "placement/channel_model.h"
 #include "placement/diagnosis/diagnosis_model.h"
 #include "placement/diagnosis/families.h"
-#include "placement/linear_model.h"
 
 namespace spotplan::diagnosis {
 
@@ -23,7 +25,7 @@ struct Attempt {
 };
 
 struct AttemptOptions {
-  double seconds = 1.0;
+  lp::Limits limits;
   double ratio_gap = 1e-4;
   bool integral = true;
   // A plan of the model for CBC to start from, kept when CBC finds none; may be empty.
@@ -32,26 +34,24 @@ struct AttemptOptions {
 
 Attempt attempt(const lp::LinearModel& model, const AttemptOptions& options);
 
-// The time limit of a whole diagnosis, shared by its stages.
+// The time limit of a whole diagnosis, shared by its stages, with the limits of each solve.
 class Deadline {
  public:
-  explicit Deadline(double seconds) : seconds_(seconds), start_(std::chrono::steady_clock::now()) {}
+  explicit Deadline(const DiagnosisLimits& limits) : limits_(limits), start_(std::chrono::steady_clock::now()) {}
   double elapsed() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
-  double remaining() const { return seconds_ > elapsed() ? seconds_ - elapsed() : 0.0; }
+  double remaining() const { return limits_.seconds > elapsed() ? limits_.seconds - elapsed() : 0.0; }
+  const DiagnosisLimits& limits() const { return limits_; }
 
  private:
-  double seconds_;
+  DiagnosisLimits limits_;
   std::chrono::steady_clock::time_point start_;
 };
 
-// No solve is started with less time than this: preprocessing the largest channels takes
-// about as long.
-inline constexpr double shortest_solve = 0.2;
-
 // The channel solved under a setup for at most `seconds`, cut to what the deadline leaves;
-// not solved at all when that is less than the shortest solve. Sets `cut_short` when the
-// time limit ended the search or kept it from starting. `plan`, a plan of the channel's
-// variables, is the search's start when the setup lets it stand.
+// not solved at all when that is less than the shortest solve (preprocessing the largest
+// channels takes about as long). Sets `cut_short` when the time limit ended the search or
+// kept it from starting. `plan`, a plan of the channel's variables, is the search's start
+// when the setup lets it stand.
 Attempt attempt_within(const ChannelModel& cm, const ChannelFamilies& cf, const SolveSetup& setup, double seconds,
                        double gap, bool integral, const Deadline& deadline, bool& cut_short,
                        const std::vector<double>& plan = {});

@@ -273,7 +273,7 @@ bool Diagnosis::minimal() const {
 
 Diagnosis find_blocking_rules(const ChannelModel& cm, const TVInfo& tv_info, const std::vector<ShowInfo>& shows,
                               const DiagnosisOptions& options) {
-  const Deadline deadline(options.seconds);
+  const Deadline deadline(options.limits);
   const ChannelFamilies cf = channel_families(cm);
   const Units units = channel_units(cm, tv_info, shows);
   Diagnosis d;

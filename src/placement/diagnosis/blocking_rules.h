@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "inputs/records.h"
+#include "placement/channel_limits.h"
 #include "placement/channel_model.h"
 #include "placement/diagnosis/bound_cause.h"
 #include "placement/diagnosis/families.h"
@@ -17,7 +18,7 @@
 namespace spotplan::diagnosis {
 
 struct DiagnosisOptions {
-  double seconds = 4.0;  // for every solve together; afterwards the diagnosis tells what it has
+  DiagnosisLimits limits;
   // Whole placements, as the channel's programme has them. The relaxation alone misses
   // causes that only whole airings make, such as a budget below the price of one airing.
   bool integral = true;

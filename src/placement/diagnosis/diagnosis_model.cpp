@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "placement/solver_status.h"
+#include "lp/solver_status.h"
 
 namespace spotplan::diagnosis {
 namespace {

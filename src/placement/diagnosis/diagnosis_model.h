@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "lp/linear_model.h"
 #include "placement/channel_model.h"
 #include "placement/diagnosis/changed_rules.h"
 #include "placement/diagnosis/families.h"
-#include "placement/linear_model.h"
 
 namespace spotplan::diagnosis {
 

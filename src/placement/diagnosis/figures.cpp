@@ -60,9 +60,9 @@ std::string weekday_name(int weekday) {
 }
 
 std::string day_cells(const ShowInfo& show, const std::vector<int>& days) {
-  if (show.sheet_name.empty() || show.sheet_row <= 0 || show.first_day_col <= 0 || days.empty()) return "";
+  if (show.sheet_name.empty() || show.row <= 0 || show.first_day_col <= 0 || days.empty()) return "";
   std::vector<std::string> cells;
-  for (int j : days) cells.push_back(cell_name(show.sheet_row, show.first_day_col + j));
+  for (int j : days) cells.push_back(cell_name(show.row, show.first_day_col + j));
   return fmt::format("plan.xlsx sheet \"{}\" cell{} {}", show.sheet_name, days.size() == 1 ? "" : "s", listing(cells));
 }
 

@@ -259,8 +259,8 @@ std::optional<double> best_affinity(const ChannelRules& r) {
 ShowAffinity best_show_affinity(const ChannelRules& r) {
   std::vector<unsigned char> airs(static_cast<std::size_t>(r.show_cnt), 0);
   for (const Placement& p : r.preselections) airs[static_cast<std::size_t>(p.show)] = 1;
-  for (std::size_t n = 0; n < r.allowed_counts.size(); ++n) {
-    if (r.allowed_counts[n]) airs[n / static_cast<std::size_t>(r.day_cnt * r.spot_cnt)] = 1;
+  for (std::size_t n = 0; n < r.allowed_marks.size(); ++n) {
+    if (r.allowed_marks[n]) airs[n / static_cast<std::size_t>(r.day_cnt * r.spot_cnt)] = 1;
   }
   ShowAffinity best;
   for (int i = 0; i < r.show_cnt; ++i) {

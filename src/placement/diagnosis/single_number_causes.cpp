@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lp/solver_status.h"
 #include "placement/diagnosis/reach.h"
-#include "placement/solver_status.h"
 #include "placement/start_plan/start_plan.h"
 
 namespace spotplan::diagnosis {

@@ -16,8 +16,13 @@ namespace {
 constexpr long floor_search_work = 25'000'000;
 // A lower shortfall counts only by more than this.
 constexpr double floor_gain = 1e-9;
-// Each kick takes one to three random free airings out and as many random ones in.
+// Each kick takes one to three random free airings out and as many random ones in. Copying
+// the plan and drawing the airings weighs like this many placements, whatever the channel's
+// size: on a channel of a few placements that cannot reach its floors, kicks that each weighed
+// no more than its placements went on for millions of rounds (seconds of preparation for a
+// channel without a plan).
 constexpr unsigned most_kicked = 3;
+constexpr std::size_t kick_work = 1'000;
 constexpr unsigned floor_search_seed = 54321;
 // Random placements drawn, at most, to find the kick's airings in.
 constexpr int kick_draws = 50;
@@ -146,6 +151,7 @@ void reach_floors(PlanTotals& plan, const std::vector<Placement>& order, long mo
   std::mt19937 random(floor_search_seed);
   std::uniform_int_distribution<std::size_t> any(0, order.size() - 1);
   while (plan.shortfall() > 0.0 && !effort.spent()) {
+    effort.take(kick_work);
     PlanTotals trial = plan;
     std::vector<Placement> free = trial.free_airings();
     std::shuffle(free.begin(), free.end(), random);

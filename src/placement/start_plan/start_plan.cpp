@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "placement/solver_status.h"
+#include "lp/solver_status.h"
 #include "placement/start_plan/effort.h"
 #include "placement/start_plan/fills.h"
 #include "placement/start_plan/floors.h"
