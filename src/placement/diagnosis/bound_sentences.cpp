@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "inputs/plan_cells.h"
 #include "placement/campaign_calendar.h"
 #include "placement/channel_rules.h"
 #include "placement/diagnosis/sentence_context.h"
@@ -169,7 +170,7 @@ std::optional<Told> preselections_over_cap(const Context& c) {
                               "week's cap {} of its share of the weekly GRP budgets times the client budget: raise "
                               "their weekly GRP budgets (brief, below the week numbers right of "
                               "weekly_grp_budgets_col) to shares of at least {} respectively or remove some of them",
-                              c.tv, listing(sold), percent(plan_limits::week_cap), listing(needed)),
+                              c.tv, listed_in_words(sold), percent(plan_limits::week_cap), listed_in_words(needed)),
                   {}};
     }
   }
@@ -209,17 +210,17 @@ Told selling_out_of_reach(const Context& c) {
       const bool one = names.size() == 1;
       const std::string column =
           spots ? "brief column spots_info_share_col" : "brief, below the week numbers right of weekly_grp_budgets_col";
-      const std::string whose = one ? names.front() : (spots ? "spots " : "ISO weeks ") + listing(short_names);
+      const std::string whose = one ? names.front() : (spots ? "spots " : "ISO weeks ") + listed_in_words(short_names);
       std::string change = fmt::format("raise the {}{} of {} ({})", spots ? "share" : "weekly GRP budget",
                                        one ? "" : "s", whose, column);
       const std::string respectively = one ? "" : " respectively";
       const std::string to = spots ? "to " : one ? "to a share of " : "to shares of ";
       if (needs.size() == names.size()) {
-        change += fmt::format(" {}at least {}{}", to, listing(needs), respectively);
+        change += fmt::format(" {}at least {}{}", to, listed_in_words(needs), respectively);
         if (found.size() == names.size() && found != needs)
-          change += fmt::format(" (a plan was found at {})", listing(found));
+          change += fmt::format(" (a plan was found at {})", listed_in_words(found));
       } else if (found.size() == names.size()) {
-        change += fmt::format(" {}{}{}, at which a plan was found", to, listing(found), respectively);
+        change += fmt::format(" {}{}{}, at which a plan was found", to, listed_in_words(found), respectively);
       }
       return {fmt::format("{}: the caps per {} let the airings sell for at most {}, below {}: {}: {}", c.tv,
                           spots ? "spot" : "ISO week", reach, c.lower_side(bound.asked), joined(caps, "; "), change),

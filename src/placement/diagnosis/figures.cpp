@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "inputs/plan_cells.h"
 #include "inputs/text.h"
 
 namespace spotplan::diagnosis {
@@ -45,15 +46,6 @@ std::string brief_number(const Number& number) {
   return number.is_whole ? fmt::format("{}", std::llround(number.value)) : text_form(number.value);
 }
 
-std::string listing(const std::vector<std::string>& items) {
-  std::string text;
-  for (std::size_t n = 0; n < items.size(); ++n) {
-    if (n > 0) text += n + 1 == items.size() ? " and " : ", ";
-    text += items[n];
-  }
-  return text;
-}
-
 std::string weekday_name(int weekday) {
   static const char* const names[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
   return weekday >= 1 && weekday <= 7 ? names[weekday - 1] : "?";
@@ -63,7 +55,8 @@ std::string day_cells(const ShowInfo& show, const std::vector<int>& days) {
   if (show.sheet_name.empty() || show.row <= 0 || show.first_day_col <= 0 || days.empty()) return "";
   std::vector<std::string> cells;
   for (int j : days) cells.push_back(cell_name(show.row, show.first_day_col + j));
-  return fmt::format("plan.xlsx sheet \"{}\" cell{} {}", show.sheet_name, days.size() == 1 ? "" : "s", listing(cells));
+  return fmt::format("plan.xlsx sheet \"{}\" cell{} {}", show.sheet_name, days.size() == 1 ? "" : "s",
+                     listed_in_words(cells));
 }
 
 Placement placement_of(const ChannelModel& cm, lp::VarId var) {
