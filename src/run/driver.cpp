@@ -152,7 +152,7 @@ std::vector<ChannelOutcome> plan_channels(const Inputs& in, const ChannelLimits&
   int position = 0;
   for (const auto& [tv_name, tv] : in.brief.tvs_info) {
     if (const auto reason = in.unplanned.find(tv_name); reason != in.unplanned.end()) {
-      outcomes.push_back({tv_name, lp::Status::undefined, std::nullopt, reason->second});
+      outcomes.push_back({tv_name, lp::Status::undefined, std::nullopt, reason->second, {}});
       continue;
     }
     const auto read = tv_shows_info.find(tv_name);
@@ -162,7 +162,7 @@ std::vector<ChannelOutcome> plan_channels(const Inputs& in, const ChannelLimits&
     log_file_only(fmt::format("TV {} shows:", tv_name));
     log_file_only(sepline());
     ChannelPlan result = plan_channel(tv_name, in.brief, shows_info, limits);
-    outcomes.push_back({tv_name, result.status, std::nullopt, {}});
+    outcomes.push_back({tv_name, result.status, std::nullopt, {}, std::move(result.why_no_plan)});
     const auto found = get_conf_sheet(tv_name, in.conf, out);
     if (!found) continue;
     populate_plan(*found->sheet, tv_name, *found->layout, shows_info, in.plans.hidden_rows.at(tv_name),
