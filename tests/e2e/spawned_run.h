@@ -26,8 +26,10 @@ struct RunEnd {
 
 class SpawnedRun {
  public:
-  // Starts the binary in dir, with standard output and error going to files outside dir.
-  explicit SpawnedRun(const std::filesystem::path& dir, std::optional<rlim_t> file_size_limit = std::nullopt);
+  // Starts the binary in dir with the arguments, with standard output and error going to
+  // files outside dir.
+  explicit SpawnedRun(const std::filesystem::path& dir, std::optional<rlim_t> file_size_limit = std::nullopt,
+                      const std::vector<std::string>& arguments = {});
   ~SpawnedRun();
   SpawnedRun(const SpawnedRun&) = delete;
   SpawnedRun& operator=(const SpawnedRun&) = delete;
