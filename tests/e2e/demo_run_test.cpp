@@ -6,8 +6,6 @@
 // `spotplan > stdout.txt 2> stderr.txt` in a copy of examples/demo).
 #include <gtest/gtest.h>
 
-#include <cstdint>
-
 #include "e2e_campaign.h"
 
 namespace spotplan::testing {
@@ -16,35 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path source_dir = SPOTPLAN_SOURCE_DIR;
-
-void copy_demo(const fs::path& dir) {
-  for (const char* file : {"config.json", "brief.xlsx", "buying_conditions.xlsx", "plan.xlsx"}) {
-    fs::copy_file(source_dir / "examples" / "demo" / file, dir / file);
-  }
-}
-
-std::uint32_t little_endian(const std::string& bytes, std::size_t at, int size) {
-  std::uint32_t value = 0;
-  for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
-  return value;
-}
-
-// The package with the modification time and date of every entry zeroed, in its central
-// directory and in its local headers; everything else stays as it is.
-std::string without_entry_times(std::string zip) {
-  const std::size_t end = zip.rfind(std::string("PK\x05\x06", 4));
-  if (end == std::string::npos) return zip;
-  const std::uint32_t entries = little_endian(zip, end + 10, 2);
-  std::size_t central = little_endian(zip, end + 16, 4);
-  for (std::uint32_t i = 0; i < entries && zip.compare(central, 4, "PK\x01\x02", 4) == 0; ++i) {
-    zip.replace(central + 12, 4, 4, '\0');
-    const std::size_t local = little_endian(zip, central + 42, 4);
-    if (zip.compare(local, 4, "PK\x03\x04", 4) == 0) zip.replace(local + 10, 4, 4, '\0');
-    central += 46 + little_endian(zip, central + 28, 2) + little_endian(zip, central + 30, 2) +
-               little_endian(zip, central + 32, 2);
-  }
-  return zip;
-}
 
 TEST(DemoRun, WithoutArgumentsGivesTodaysOutputByteForByte) {
   TempDir dir;

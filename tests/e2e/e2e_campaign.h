@@ -82,6 +82,12 @@ RunResult run_spotplan(const std::filesystem::path& dir);
 // Standard output and the error stream are caught in files of cwd.
 RunResult run_spotplan_in(const std::filesystem::path& cwd, const std::vector<std::string>& arguments,
                           const std::filesystem::path& log_dir = {});
+// The four inputs of the example folder examples/demo, copied into dir.
+void copy_demo(const std::filesystem::path& dir);
+// The package with the modification time and date of every entry zeroed, in its central
+// directory and in its local headers; everything else stays as it is.
+std::string without_entry_times(std::string zip);
+
 // The log files (log_*.txt) of a folder.
 std::vector<std::filesystem::path> log_files(const std::filesystem::path& dir);
 
