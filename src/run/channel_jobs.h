@@ -10,10 +10,11 @@ namespace spotplan {
 
 // A channel's planning at its peak (its process, its solver process and the solver's copy
 // that hands over a better plan), from its model's size: a fixed part and a part per
-// variable (show x day x spot). Measured by bench/campaign_memory on channels of 20 to 400
-// shows; the figures are in bench/channel_memory.
+// variable (show x day x spot), above every peak that bench/channel_memory measured on
+// channels of 20 x 7 x 1 to 400 x 31 x 8 (14 MB to 336 MB; 9.2 to 13 KB a variable on
+// channels of 50 shows and more).
 inline constexpr std::int64_t channel_peak_fixed_bytes = std::int64_t{60} << 20;
-inline constexpr std::int64_t channel_peak_bytes_per_variable = 6 << 10;
+inline constexpr std::int64_t channel_peak_bytes_per_variable = 9 << 10;
 std::int64_t channel_peak_bytes(std::int64_t variables);
 
 // The cores this process may run on (sched_getaffinity); at least 1.
