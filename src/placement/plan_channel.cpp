@@ -23,8 +23,10 @@ ChannelPlan plan_channel(const std::string& tv, const BriefInfo& brief, const st
   ChannelPlan result;
   result.status = search.plan.status;
   const std::vector<double>& plan = search.plan.values;
+  const ChannelFigures figures = channel_figures(cm, plan);
+  show_kept_plan(lp::is_success(result.status) ? std::optional<double>(figures.objective) : std::nullopt);
   log_console_only(status_line(tv, result.status));
-  log_file_only(summary_line(tv, result.status, channel_figures(cm, plan)));
+  log_file_only(summary_line(tv, result.status, figures));
   if (!lp::is_success(result.status)) {
     show_diagnosing();
     diagnosis::tell_why_no_plan(cm, tv, brief, shows_info, {.limits = limits.diagnosis});

@@ -35,7 +35,8 @@ void take_report(Running& running, const ChannelProgress& report) {
   const std::optional<double> best = running.progress.best_objective;
   const std::optional<double> gap = running.progress.gap;
   running.progress = report;
-  if (!report.best_objective && best) {
+  // The plan that a channel keeps is the one it says it keeps, even none.
+  if (!report.best_objective && best && report.phase != ChannelProgress::Phase::ended) {
     running.progress.best_objective = best;
     running.progress.gap = gap;
   }

@@ -92,6 +92,13 @@ void show_solver_progress(double seconds, std::optional<double> best_objective, 
   report({.phase = ChannelProgress::Phase::solving, .seconds = seconds, .best_objective = best_objective, .gap = gap});
 }
 
+void show_kept_plan(std::optional<double> objective) {
+  ChannelProgress progress;
+  progress.phase = ChannelProgress::Phase::ended;
+  progress.best_objective = objective;
+  report(progress);
+}
+
 void show_diagnosing() {
   ChannelProgress progress;
   progress.phase = ChannelProgress::Phase::diagnosing;
@@ -124,6 +131,9 @@ std::string channel_progress_text(const std::string& tv, const ChannelProgress& 
       return tv + " preparing";
     case ChannelProgress::Phase::diagnosing:
       return tv + " finding why there is no plan";
+    case ChannelProgress::Phase::ended:
+      return progress.best_objective ? fmt::format("{} keeps {}", tv, grouped_amount(*progress.best_objective))
+                                     : tv + " has no plan";
     case ChannelProgress::Phase::solving:
       break;
   }

@@ -20,6 +20,7 @@ struct ChannelProgress {
     building,    // its model is built: nothing reported yet
     preparing,   // the relaxation and the start plan, on the channel's clock
     solving,     // CBC searches
+    ended,       // its search is over: best_objective is the plan that it keeps, if any
     diagnosing,  // left without a plan, the rules that keep it from one are searched
   };
   Phase phase = Phase::building;
@@ -35,9 +36,11 @@ using ProgressForward = void (*)(const ChannelProgress& report);
 void forward_progress(ProgressForward to);
 
 // The channel's reports: the relaxation and the start plan are prepared, the solver's
-// figures (at most ten times a second), the search for why there is no plan.
+// figures (at most ten times a second), the plan that the channel keeps (none when it has
+// no plan), the search for why there is no plan.
 void show_preparing();
 void show_solver_progress(double seconds, std::optional<double> best_objective, std::optional<double> gap);
+void show_kept_plan(std::optional<double> objective);
 void show_diagnosing();
 
 // Whether the run's line is drawn at all: the error stream was a terminal at program start.
@@ -48,7 +51,8 @@ void draw_progress(const std::string& text);
 void clear_progress();
 
 // A channel's part of the line: "tvalpha 12 s best 75,535.34 gap 3.21 %", "tvbeta
-// preparing". The gap is rounded up, so that a gap above 5 % never reads 5.00 %.
+// preparing", "tvgamma keeps 75,535.34". The gap is rounded up, so that a gap above 5 %
+// never reads 5.00 %.
 std::string channel_progress_text(const std::string& tv, const ChannelProgress& progress);
 
 struct RunProgress {

@@ -72,8 +72,9 @@ TEST(ProgressLine, ShowsTheWholeRunAndIsErasedBeforeEveryStatusLine) {
   for (const std::string& line : lines) {
     EXPECT_TRUE(std::regex_match(line, run_line)) << line;
   }
-  // Each channel is shown while it is prepared and with its search's figures (a channel of
-  // this size ends within a second); once a plan was shown, never "no plan yet" again.
+  // Each channel is shown while it is prepared, with its search's figures (a channel of this
+  // size ends within a second) and with the plan it keeps; once a plan was shown, never "no
+  // plan yet" again.
   for (const std::string tv : {"channel1", "channel2", "channel3"}) {
     const std::regex best(tv + R"( \d+ s best [\d,.]+)");
     const std::regex solving(tv + R"( \d+ s (best|no plan yet))");
@@ -81,7 +82,9 @@ TEST(ProgressLine, ShowsTheWholeRunAndIsErasedBeforeEveryStatusLine) {
     bool shown_best = false;
     bool shown_preparing = false;
     bool shown_solving = false;
+    bool shown_kept = false;
     for (const std::string& line : lines) {
+      shown_kept = shown_kept || line.find(tv + " keeps ") != std::string::npos;
       shown_preparing = shown_preparing || line.find(tv + " preparing") != std::string::npos;
       shown_solving = shown_solving || std::regex_search(line, solving);
       if (shown_best) {
@@ -91,6 +94,8 @@ TEST(ProgressLine, ShowsTheWholeRunAndIsErasedBeforeEveryStatusLine) {
     }
     EXPECT_TRUE(shown_preparing) << tv << " in\n" << run.screen;
     EXPECT_TRUE(shown_solving) << tv << " in\n" << run.screen;
+    // When its search is over, the plan that it keeps.
+    EXPECT_TRUE(shown_kept) << tv << " in\n" << run.screen;
   }
   // Each status line starts on a clean line: right after the erased progress line, or after
   // the line before it.

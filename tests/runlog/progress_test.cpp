@@ -21,6 +21,12 @@ ChannelProgress in_phase(ChannelProgress::Phase phase) {
   return progress;
 }
 
+ChannelProgress ended_with(double objective) {
+  ChannelProgress progress = in_phase(ChannelProgress::Phase::ended);
+  progress.best_objective = objective;
+  return progress;
+}
+
 TEST(ProgressText, ChannelTimeBestAndAGapThatNeverReadsBelowItself) {
   struct Case {
     ChannelProgress progress;
@@ -37,6 +43,8 @@ TEST(ProgressText, ChannelTimeBestAndAGapThatNeverReadsBelowItself) {
       {in_phase(ChannelProgress::Phase::building), "tvalpha preparing"},
       {in_phase(ChannelProgress::Phase::preparing), "tvalpha preparing"},
       {in_phase(ChannelProgress::Phase::diagnosing), "tvalpha finding why there is no plan"},
+      {in_phase(ChannelProgress::Phase::ended), "tvalpha has no plan"},
+      {ended_with(75535.344), "tvalpha keeps 75,535.34"},
   };
   for (const Case& c : cases) EXPECT_EQ(channel_progress_text("tvalpha", c.progress), c.text);
 }
