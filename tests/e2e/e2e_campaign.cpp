@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "inputs/text.h"
@@ -240,6 +241,25 @@ RunResult run_spotplan_in(const std::filesystem::path& cwd, const std::vector<st
   result.err = read_file(cwd / "stderr.txt");
   for (const auto& log : log_files(log_dir.empty() ? cwd : log_dir)) result.log += read_file(log);
   return result;
+}
+
+ComparableRun comparable_run(const std::filesystem::path& campaign, const std::vector<std::string>& arguments,
+                             std::string& at_once) {
+  TempDir dir;
+  for (const char* file : {"config.json", "brief.xlsx", "buying_conditions.xlsx", "plan.xlsx"}) {
+    std::filesystem::copy_file(campaign / file, dir / file);
+  }
+  const RunResult run = run_spotplan_in(dir.path(), arguments);
+  ComparableRun compared{run.exit_status, run.out, run.err, {}, without_entry_times(read_file(dir / "plan_out.xlsx"))};
+  for (const std::string& line : run.log_lines()) {
+    if (line.starts_with("Channels at once: ")) {
+      at_once = line;
+      continue;
+    }
+    const std::string kept = std::regex_replace(line, std::regex(dir.path().string()), "FOLDER");
+    compared.log += std::regex_replace(kept, std::regex(R"(log_[0-9_]+\.txt)"), "log.txt") + '\n';
+  }
+  return compared;
 }
 
 std::vector<std::filesystem::path> log_files(const std::filesystem::path& dir) {

@@ -88,6 +88,19 @@ void copy_demo(const std::filesystem::path& dir);
 // directory and in its local headers; everything else stays as it is.
 std::string without_entry_times(std::string zip);
 
+// A run of the campaign in dir, in a copy of it, as two runs compare: the plan without the
+// times of its entries, the log without the folder's name, the log's own name and the line of
+// how many channels ran at once, which goes to at_once.
+struct ComparableRun {
+  int exit_status = -1;
+  std::string out;
+  std::string err;
+  std::string log;
+  std::string plan_out;
+};
+ComparableRun comparable_run(const std::filesystem::path& campaign, const std::vector<std::string>& arguments,
+                             std::string& at_once);
+
 // The log files (log_*.txt) of a folder.
 std::vector<std::filesystem::path> log_files(const std::filesystem::path& dir);
 
