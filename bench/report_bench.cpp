@@ -44,7 +44,7 @@ Campaign large_campaign(int channels) {
         if ((i + j) % 3 == 0) row[j] = c.brief.spots_info[(i + j) % c.brief.spots_info.size()].lab;
       }
     }
-    c.outcomes.push_back({tv, lp::Status::optimal, std::move(labels), {}});
+    c.outcomes.push_back({tv, lp::Status::optimal, std::move(labels), {}, {}});
   }
   return c;
 }

@@ -157,6 +157,10 @@ void draw_shows(Draft& d) {
       for (int j = first; j < first + length; ++j) show.allowed_dates[static_cast<std::size_t>(j)] = false;
     }
     show.preselected_spots.assign(day_cnt, -1);
+    // As a plan sheet lays the rows out, so that messages can name a day cell.
+    show.sheet_name = "Plan";
+    show.row = 8 + static_cast<int>(d.out.shows.size());
+    show.first_day_col = 10;
     d.out.shows.push_back(show);
   }
 }
@@ -392,14 +396,14 @@ std::vector<ChannelShape> many_spot_shapes() {
 }
 
 std::vector<ChannelShape> large_shapes() {
-  // As above, then the campaign's days.
+  // As above.
   return {
-      {"c200x5-tight", 200, 5, true, true, true, true, true, true, false, 1, 2},
+      {"c200x6-tight", 200, 6, true, true, true, true, true, true, false, 1, 2},
       {"c400x8-loose", 400, 8, false, true, false, true, true, false, true, 2, 2},
       {"c200x8-loose", 200, 8, false, true, false, true, true, false, true, 2, 2},
-      {"c400x5-tight", 400, 5, true, true, true, true, true, true, false, 1, 2},
-      {"c200x6-tight-d7", 200, 6, true, true, true, true, true, false, false, 1, 2, 7},
-      {"c400x7-loose-d7", 400, 7, false, true, false, true, true, false, false, 2, 2, 7},
+      {"c400x6-tight", 400, 6, true, true, true, true, true, true, false, 1, 2},
+      {"c200x7-tight", 200, 7, true, true, true, true, true, false, false, 1, 2},
+      {"c400x7-loose", 400, 7, false, true, false, true, true, false, false, 2, 2},
   };
 }
 

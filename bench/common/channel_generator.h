@@ -48,8 +48,8 @@ std::vector<ChannelShape> many_spot_shapes();
 inline bool is_tuning_seed(unsigned seed) { return seed % 2 == 1; }
 std::vector<GeneratedChannel> benchmark_channels();  // of both lists
 
-// The largest channels of the sweep's sizes, for the diagnosis: 200 and 400 shows, five to
-// eight spots, a month and a week.
+// The largest channels of the sweep's sizes, for the diagnosis: 200 and 400 shows, six to
+// eight spots, a month.
 std::vector<ChannelShape> large_shapes();
 
 // Every size planners use, one channel each: 10, 50, 200 and 400 shows, 1 to 8 spots,

@@ -116,7 +116,92 @@ void week_caps_below_budget(GeneratedChannel& c) {
   shares[last + 1] += 0.4;
 }
 
+// As a planner's typing mistake leaves it beside the airings that the plan preselects;
+// a plan without any gets three, on the first days that shows may air them.
+void budget_typed_too_small(GeneratedChannel& c) {
+  TVInfo& tv = c.brief.tvs_info[c.tv];
+  tv.client_budget_eur = tv.client_budget_eur.value / 100.0;
+  const bool preselected = std::any_of(c.shows.begin(), c.shows.end(), [](const ShowInfo& show) {
+    return std::any_of(show.preselected_spots.begin(), show.preselected_spots.end(), [](int k) { return k >= 0; });
+  });
+  for (int from = 0, placed = 0; !preselected && placed < 3 && from < day_count(c); ++placed) {
+    const auto [i, j] = run_of_allowed_days(c, 1, from);
+    if (i < 0) break;
+    c.shows[static_cast<std::size_t>(i)].preselected_spots[static_cast<std::size_t>(j)] = 0;
+    from = j + 3;  // clear of the three-day cap
+  }
+}
+
+// A show and a day on which it may air spot 0, from the middle of the campaign on.
+std::pair<int, int> open_cell(const GeneratedChannel& c) { return run_of_allowed_days(c, 1, day_count(c) / 2); }
+
+void preselect(GeneratedChannel& c, int show, int day) {
+  c.shows[static_cast<std::size_t>(show)].preselected_spots[static_cast<std::size_t>(day)] = 0;
+}
+
+void preselection_on_avoided_cell(GeneratedChannel& c) {
+  const auto [i, j] = open_cell(c);
+  if (i < 0) return;
+  c.shows[static_cast<std::size_t>(i)].allowed_dates[static_cast<std::size_t>(j)] = false;
+  preselect(c, i, j);
+}
+
+void preselection_on_closed_weekday(GeneratedChannel& c) {
+  const auto [i, j] = open_cell(c);
+  if (i < 0) return;
+  c.shows[static_cast<std::size_t>(i)].allowed_days.erase(iso_weekday(day_of(c, j)));
+  preselect(c, i, j);
+}
+
+// Spot 0 starts a day later than a day on which a show may air it, and that day holds it.
+void preselection_before_flight(GeneratedChannel& c) {
+  const auto [i, j] = open_cell(c);
+  if (i < 0 || j + 1 >= day_count(c)) return;
+  SpotInfo& spot = c.brief.spots_info[0];
+  spot.spot_start_date = std::max(spot.spot_start_date, day_of(c, j + 1));
+  spot.spot_end_date = std::max(spot.spot_end_date, spot.spot_start_date);
+  preselect(c, i, j);
+}
+
 }  // namespace
+
+bool names(const diagnosis::Diagnosis& d, Cause cause) {
+  using diagnosis::Diagnosis;
+  if (d.outcome != Diagnosis::Outcome::blocked) return false;
+  const auto named = [&](std::initializer_list<Rule> rules) {
+    return std::any_of(d.families.begin(), d.families.end(), [&](const diagnosis::BlockingFamily& b) {
+      return b.proven && std::find(rules.begin(), rules.end(), b.family.rule) != rules.end();
+    });
+  };
+  switch (cause) {
+    case Cause::budget_below_one_airing:
+      return d.budget_alone || named({Rule::budget_floor});
+    case Cause::budget_typed_too_small:
+      return d.budget_alone || named({Rule::budget_floor, Rule::budget_ceiling});
+    case Cause::grp_target_beyond_reach:
+      return named({Rule::grp_target});
+    case Cause::affinity_above_every_show:
+      return named({Rule::affinity});
+    case Cause::three_day_cap_broken_by_preselections:
+      return named({Rule::three_day_cap});
+    case Cause::preselection_in_zero_share_week:
+      // The week's preselection cannot air; without one the week's days are lost.
+      return named({Rule::preselections, Rule::week_cap});
+    case Cause::pause_over_every_day:
+      return named({Rule::pause});
+    case Cause::flight_outside_allowed_days:
+      return named({Rule::flight_dates});
+    case Cause::week_caps_below_budget:
+      return named({Rule::week_cap});
+    case Cause::preselection_on_avoided_cell:
+    case Cause::preselection_on_closed_weekday:
+      return named({Rule::preselections});
+    case Cause::preselection_before_flight:
+      // The cell or the flight: when the flight must widen for the budget anyway, it alone.
+      return named({Rule::preselections, Rule::flight_dates});
+  }
+  return false;
+}
 
 std::string cause_name(Cause cause) {
   switch (cause) {
@@ -136,6 +221,14 @@ std::string cause_name(Cause cause) {
       return "flight";
     case Cause::week_caps_below_budget:
       return "weeks";
+    case Cause::budget_typed_too_small:
+      return "budget-typo";
+    case Cause::preselection_on_avoided_cell:
+      return "avoided-cell";
+    case Cause::preselection_on_closed_weekday:
+      return "closed-weekday";
+    case Cause::preselection_before_flight:
+      return "before-flight";
   }
   return "?";
 }
@@ -170,6 +263,18 @@ InfeasibleChannel plant(const GeneratedChannel& feasible, const std::vector<Caus
       case Cause::week_caps_below_budget:
         week_caps_below_budget(out.channel);
         break;
+      case Cause::budget_typed_too_small:
+        budget_typed_too_small(out.channel);
+        break;
+      case Cause::preselection_on_avoided_cell:
+        preselection_on_avoided_cell(out.channel);
+        break;
+      case Cause::preselection_on_closed_weekday:
+        preselection_on_closed_weekday(out.channel);
+        break;
+      case Cause::preselection_before_flight:
+        preselection_before_flight(out.channel);
+        break;
     }
   }
   return out;
@@ -190,6 +295,10 @@ std::vector<InfeasibleChannel> infeasible_channels(const std::vector<ChannelShap
       {C::affinity_above_every_show, C::preselection_in_zero_share_week},
       {C::week_caps_below_budget, C::three_day_cap_broken_by_preselections},
       {C::flight_outside_allowed_days, C::grp_target_beyond_reach},
+      {C::budget_typed_too_small},
+      {C::preselection_on_avoided_cell},
+      {C::preselection_on_closed_weekday},
+      {C::preselection_before_flight},
   };
   std::vector<InfeasibleChannel> channels;
   // Each plan of causes on two shapes, half the set apart, with the benchmark's seeds 1 and 2.

@@ -16,7 +16,7 @@ diagnosis::Attempt with_lifted(const ChannelModel& cm, const diagnosis::ChannelF
       setup.treatment[f] = diagnosis::Treatment::lift;
     }
   }
-  return diagnosis::attempt(diagnosis::diagnosis_model(cm, cf, setup, true), {limits, 0.0, true});
+  return diagnosis::attempt(diagnosis::diagnosis_model(cm, cf, setup, true).model, {limits, 0.0, true, {}});
 }
 
 }  // namespace

@@ -239,6 +239,8 @@ ShowInfo read_show_row(const workbook::Sheet& ws, int row, const std::string& tv
                        const Json& m_conf, const BriefInfo& brief, int days) {
   ShowInfo info;
   info.row = row;
+  info.sheet_name = ws.name();
+  info.first_day_col = layout.col_plan_start.value_or(0);
   if (layout.col_show) {
     info.plan_name = trim(text_form(ws.cell(row, *layout.col_show)));
     info.name = lower_case(info.plan_name);

@@ -92,6 +92,10 @@ struct ShowInfo {
   double k2_coef = 1.0;
   double k3_coef = 1.0;
   std::vector<int> preselected_spots;
+  // Where the row stands in plan.xlsx, beside `row`, for messages that name a day cell: its
+  // sheet and the column of the first campaign day; empty and 0 in records made elsewhere.
+  std::string sheet_name;
+  int first_day_col = 0;
 };
 
 // One row per show, one spot label (or the empty text) per campaign day.

@@ -35,6 +35,12 @@ void set_where_spots_air(ChannelRules& r, const BriefInfo& brief, const TVInfo& 
     r.pause = days_between(brief, r.day_cnt, std::chrono::floor<std::chrono::days>(tv_info.pause_start->at),
                            std::chrono::floor<std::chrono::days>(tv_info.pause_end->at));
   }
+  mark_allowed_placements(r);
+}
+
+}  // namespace
+
+void mark_allowed_placements(ChannelRules& r) {
   std::vector<unsigned char> no_budget(static_cast<std::size_t>(r.day_cnt), 0);
   for (const WeekCap& week : r.week_caps) {
     if (week.budget != 0.0) continue;
@@ -50,8 +56,6 @@ void set_where_spots_air(ChannelRules& r, const BriefInfo& brief, const TVInfo& 
     }
   }
 }
-
-}  // namespace
 
 std::vector<WeekCap> brief_week_caps(const BriefInfo& brief, double client_budget) {
   const int day_cnt = campaign_day_count(*brief.start_date, *brief.end_date);

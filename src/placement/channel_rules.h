@@ -127,6 +127,11 @@ struct ChannelRules {
 // price cannot be formed.
 ChannelRules channel_rules(const std::string& tv, const BriefInfo& brief, const std::vector<ShowInfo>& shows);
 
+// Sets allowed_marks from the shows' days, the flights, the pause and the weeks without
+// budget: what the model builder forbids. Rules changed after they were built (the
+// diagnosis asks what a change makes possible) are marked again with it.
+void mark_allowed_placements(ChannelRules& rules);
+
 // The caps of the brief's weeks, in its order, for a channel of `client_budget`.
 std::vector<WeekCap> brief_week_caps(const BriefInfo& brief, double client_budget);
 

@@ -29,7 +29,7 @@ ChannelPlan plan_channel(const std::string& tv, const BriefInfo& brief, const st
   log_file_only(summary_line(tv, result.status, figures));
   if (!lp::is_success(result.status)) {
     show_diagnosing();
-    diagnosis::tell_why_no_plan(cm, tv, brief, shows_info, {.limits = limits.diagnosis});
+    result.why_no_plan = diagnosis::tell_why_no_plan(cm, tv, brief, shows_info, {.limits = limits.diagnosis});
   }
   result.label_mat = build_label_mat(cm, brief.spots_info, plan);
   return result;

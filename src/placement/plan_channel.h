@@ -13,6 +13,9 @@ namespace spotplan {
 struct ChannelPlan {
   LabelMatrix label_mat;
   lp::Status status = lp::Status::undefined;
+  // For a channel without a plan: why, one line for each rule that must change, as its
+  // warnings tell it after the channel's name.
+  std::vector<std::string> why_no_plan;
 };
 
 // Builds and solves the channel's model within its limits, writes its log lines and

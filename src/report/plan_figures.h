@@ -67,6 +67,9 @@ struct PlanFigures {
   // may both carry an airing, as the planning measures the evenness of the days.
   int daily_diff = 0;
   std::vector<ShowFigures> shows;  // in the order of the plan sheet
+
+  // A channel without a plan: why, one line for each rule that must change.
+  std::vector<std::string> why_no_plan;
 };
 
 // The figures of a channel whose labels were written. `label_mat` holds one row per show

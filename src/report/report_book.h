@@ -89,5 +89,7 @@ void write_shows_sheet(Book& book, const BriefInfo& brief, const std::vector<Pla
 void write_days_sheet(Book& book, const BriefInfo& brief, const std::vector<PlanFigures>& channels);
 void write_charts_sheet(Book& book, const std::vector<PlanFigures>& channels, const ChannelRows& channel_rows,
                         const std::vector<WeekRows>& weeks);
+// Only when a channel has no plan.
+void write_why_no_plan_sheet(Book& book, const std::vector<PlanFigures>& channels);
 
 }  // namespace spotplan::report_book

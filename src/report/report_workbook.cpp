@@ -168,6 +168,7 @@ void write_report_workbook(const std::filesystem::path& file, const BriefInfo& b
   check(workbook_set_properties(book.wb, &properties), "cannot set the document properties");
 
   const ChannelRows channel_rows = write_channels_sheet(book, brief, channels);
+  write_why_no_plan_sheet(book, channels);
   const std::vector<WeekRows> week_rows = write_weeks_sheet(book, brief, channels);
   write_days_sheet(book, brief, channels);
   write_shows_sheet(book, brief, channels);

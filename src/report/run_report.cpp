@@ -52,6 +52,7 @@ std::vector<PlanFigures> run_figures(const BriefInfo& brief,
     } else {
       figures.push_back(figures_without_plan(outcome.tv, status_name));
       figures.back().name = brief_name(brief.tvs_info.at(outcome.tv));
+      figures.back().why_no_plan = outcome.why_no_plan;
     }
   }
   return figures;

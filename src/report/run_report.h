@@ -22,6 +22,7 @@ struct ChannelOutcome {
   // Why a channel of the brief was not handed to the solver at all (no TV group, no buying
   // conditions); empty for a channel that was planned. Shown in place of its status.
   std::string unplanned_reason;
+  std::vector<std::string> why_no_plan;  // for a channel without a plan, as its warnings tell it
 };
 
 struct RunFiles {

@@ -48,6 +48,7 @@ class Writer {
     put(r.lines.warnings);
     put(r.status);
     put(r.labels);
+    put(r.why_no_plan);
     put(r.ended_run_with);
   }
   std::string take() { return std::move(bytes_); }
@@ -102,7 +103,7 @@ class Reader {
   }
   bool get(ChannelResult& r) {
     return get(r.lines.lines) && get(r.lines.warnings) && get(r.status) && r.status >= lp::Status::optimal &&
-           r.status <= lp::Status::undefined && get(r.labels) && get(r.ended_run_with);
+           r.status <= lp::Status::undefined && get(r.labels) && get(r.why_no_plan) && get(r.ended_run_with);
   }
 
  private:

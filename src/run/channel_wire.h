@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "inputs/records.h"
 #include "lp/solver_types.h"
@@ -20,6 +21,7 @@ struct ChannelResult {
   CapturedLines lines;
   lp::Status status = lp::Status::undefined;
   LabelMatrix labels;
+  std::vector<std::string> why_no_plan;  // for a channel without a plan, as its warnings tell it
   // The exit status when the channel's planning ended the run (its lines say why); -1 when
   // it did not.
   int ended_run_with = -1;

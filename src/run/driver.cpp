@@ -175,7 +175,7 @@ std::vector<ChannelOutcome> plan_channels(const Inputs& in, const ChannelLimits&
   std::int64_t largest = 0;
   for (const auto& [tv_name, tv] : in.brief.tvs_info) {
     if (const auto reason = in.unplanned.find(tv_name); reason != in.unplanned.end()) {
-      outcomes.push_back({tv_name, lp::Status::undefined, std::nullopt, reason->second});
+      outcomes.push_back({tv_name, lp::Status::undefined, std::nullopt, reason->second, {}});
       continue;
     }
     const auto read = tv_shows_info.find(tv_name);
@@ -183,12 +183,13 @@ std::vector<ChannelOutcome> plan_channels(const Inputs& in, const ChannelLimits&
     const std::vector<ShowInfo>& shows_info = read->second;
     largest = std::max(largest, model_variables(in.brief, shows_info.size()));
     outcome_of_job.push_back(outcomes.size());
-    outcomes.push_back({tv_name, lp::Status::undefined, std::nullopt, {}});
+    outcomes.push_back({tv_name, lp::Status::undefined, std::nullopt, {}, {}});
     jobs.push_back({shown_text(tv_name), [&in, &limits, &shows_info, name = tv_name] {
                       ChannelPlan plan = plan_channel(name, in.brief, shows_info, limits);
                       ChannelResult result;
                       result.status = plan.status;
                       result.labels = std::move(plan.label_mat);
+                      result.why_no_plan = std::move(plan.why_no_plan);
                       return result;
                     }});
   }
@@ -210,6 +211,7 @@ std::vector<ChannelOutcome> plan_channels(const Inputs& in, const ChannelLimits&
     write_captured_lines(end.result->lines);
     if (end.result->ended_run_with >= 0) throw RunAborted{end.result->ended_run_with};
     outcome.status = end.result->status;
+    outcome.why_no_plan = std::move(end.result->why_no_plan);
     const auto found = get_conf_sheet(tv_name, in.conf, out);
     if (!found) return;
     populate_plan(*found->sheet, tv_name, *found->layout, tv_shows_info.at(tv_name), in.plans.hidden_rows.at(tv_name),

@@ -168,17 +168,25 @@ TEST_F(PlanRunTest, FailedChannelIsWrittenAndTheClosingWarningFollowsTheSave) {
   EXPECT_GT(erase_preselection_warnings(out), 1u);
   ASSERT_GE(out.size(), 5u + 7u) << result_.out;
   EXPECT_EQ(out[2], "channel2       \tFailed");
-  // Why: the preselections that must go, right after the status line. The run's solves are
-  // pinned by work, so a loaded machine tells the same as an idle one.
-  EXPECT_TRUE(out[3].starts_with("Warning: channel2: at least ")) << out[3];
-  EXPECT_NE(out[3].find(" preselected airings must go"), std::string::npos) << out[3];
-  EXPECT_EQ(out[4], "channel3       \tSuccess");
-  EXPECT_EQ(out[5], "Warning: Some of TVs were not solved, for all those that failed, check following: ");
+  // Why, right after the status line: the preselection on the avoided cell, with its cell,
+  // among the rules that keep channel2 from a plan (every day cell of channel2 holds a
+  // label, more than its budget and caps can carry). The placement tests show the rest.
+  std::size_t next = 3;
+  bool preselections_named = false;
+  for (; next < out.size() && out[next].starts_with("Warning: channel2: "); ++next) {
+    preselections_named = preselections_named ||
+                          out[next].find("(plan.xlsx sheet \"Shared\" cell S7) cannot air there") != std::string::npos;
+  }
+  EXPECT_GT(next, 3u) << result_.out;
+  EXPECT_TRUE(preselections_named) << result_.out;
+  ASSERT_GE(out.size(), next + 2 + 6) << result_.out;
+  EXPECT_EQ(out[next], "channel3       \tSuccess");
+  EXPECT_EQ(out[next + 1], "Warning: Some of TVs were not solved, for all those that failed, check following: ");
   EXPECT_EQ(out.back(),
             "6) check if budgets per ISO week are too tight, this can be problematic when budgets are low; ");
 
   const auto log = result_.log_lines();
-  const auto warning = line_index(log, out[5]);
+  const auto warning = line_index(log, out[next + 1]);
   const auto last_block = line_index(log, "TV channel3 shows:");
   EXPECT_GT(warning, last_block);
 
@@ -193,6 +201,15 @@ TEST_F(PlanRunTest, FailedChannelIsWrittenAndTheClosingWarningFollowsTheSave) {
   }
   EXPECT_EQ(shared->fill_argb(7, first_day_col + 9), "FFFF0000");
   EXPECT_EQ(shared->fill_argb(7, first_day_col + 8), "00000000");
+
+  // The report tells why as well, in the warnings' words after the channel's name.
+  auto report = workbook::open_workbook(dir_.path() / "plan_report.xlsx", workbook::Mode::cached_values);
+  ASSERT_TRUE(report.workbook) << report.error;
+  const workbook::Sheet* why = report.workbook->sheet_by_name("Why no plan");
+  ASSERT_TRUE(why);
+  EXPECT_EQ(why->cell(3, 1), Value{std::string("Channel 2")});  // as the brief names it
+  EXPECT_EQ(why->cell(3, 2), Value{std::string("Infeasible")});
+  EXPECT_EQ(why->cell(3, 3), Value{out[3].substr(std::string("Warning: channel2: ").size())});
   // The neighbours of the written cells are untouched: row labels and the other channels.
   EXPECT_EQ(shared->cell(7, 2), Value{std::string("Film")});
   EXPECT_EQ(shared->cell(shared_channel4_row, first_day_col + 2), Value{std::string("passed over")});

@@ -301,7 +301,7 @@ TEST(ReportRun, RedirectedOutputPrintsNoTableButTheLogEndsWithIt) {
   EXPECT_GT(erase_preselection_warnings(out), 1u) << run.out;
   ASSERT_GE(out.size(), 4u) << run.out;
   EXPECT_TRUE(out[3].starts_with("Warning: channel2: ")) << out[3];
-  out.erase(out.begin() + 3);
+  std::erase_if(out, [](const std::string& line) { return line.starts_with("Warning: channel2: "); });
   EXPECT_EQ(out, (std::vector<std::string>{
                      "Warning: Missing sheet mapping for tv channel4, so skipping it.",
                      "channel1       \tSuccess",

@@ -405,6 +405,10 @@ TEST_F(PlanReaderTest, DayCellsGiveForbiddenDatesAndPreselectedSpots) {
   ASSERT_EQ(shows_.size(), 1u);
   EXPECT_EQ(shows_[0].allowed_dates, (std::vector<bool>{false, true, true, false, true}));
   EXPECT_EQ(shows_[0].preselected_spots, (std::vector<int>{-1, 1, -1, 0, -1}));
+  // Where the day cells are, for messages that name one.
+  EXPECT_EQ(shows_[0].sheet_name, "Channel 1");
+  EXPECT_EQ(shows_[0].row, 2);
+  EXPECT_EQ(shows_[0].first_day_col, 10);
 }
 
 // Fills as files give them: a palette written with the alpha 00 (one desktop application),

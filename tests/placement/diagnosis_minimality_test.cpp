@@ -1,9 +1,9 @@
-// Diagnoses of generated channels of the benchmark's shapes with causes planted, checked
-// by solving: lifting every named family leaves a plan, lifting all but any one leaves
-// none. The solves are pinned by work, with the clock out of the way: on a loaded machine
-// one solve of a case that takes 4 s alone took over 20 s, and a time limit tested the
-// machine, not the method (bench/diagnosis_bench measures the speed, with the planner's
-// limit).
+// Diagnoses of generated channels of the benchmark's shapes with causes planted: each
+// planted cause is named, and the set is checked by solving: lifting every named family
+// leaves a plan, lifting all but any one leaves none. The solves are pinned by work, with
+// the clock out of the way: on a loaded machine one solve of a case that takes 4 s alone
+// took over 20 s, and a time limit tested the machine, not the method
+// (bench/diagnosis_bench measures the speed, with the planner's limit).
 #include <gtest/gtest.h>
 
 #include "common/infeasible_channels.h"
@@ -42,6 +42,9 @@ TEST_P(GeneratedInfeasibleChannel, DiagnosisIsMinimal) {
   const diagnosis::Diagnosis d = diagnosis::find_blocking_rules(cm, g.brief.tvs_info.at(g.tv), g.shows, options);
   ASSERT_EQ(d.outcome, diagnosis::Diagnosis::Outcome::blocked);
   EXPECT_TRUE(d.minimal()) << "the diagnosis did not prove every family needed: " << told(d);
+  for (const bench::Cause cause : c.causes) {
+    EXPECT_TRUE(bench::names(d, cause)) << bench::cause_name(cause) << " is not named: " << told(d);
+  }
   std::vector<diagnosis::Family> named;
   for (const auto& b : d.families) named.push_back(b.family);
   const bench::MinimalityCheck check = bench::check_minimality(cm, named, pinned.search);

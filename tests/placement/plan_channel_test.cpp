@@ -272,9 +272,10 @@ TEST_F(PlanChannel, InfeasibleChannelFailsWithEmptyLabelsAndTheEmptyPlansFigures
   EXPECT_EQ(
       console_,
       "tva            \tFailed\n"
-      "Warning: tva: the caps per spot (the spots' shares add up to 0.5): spot A may sell for at most 102.00 EUR "
-      "(102 % of its share 0.5 of the client budget), while a plan needs 200.00 EUR of it: raise its share (brief "
-      "column spots_info_share_col) to at least 0.981\n");
+      "Warning: tva: the caps per spot let the airings sell for at most 102.00 EUR, below the budget window's lower "
+      "side of 196.00 EUR (98 % of the client budget of 200.00 EUR): spot A may sell for at most 102.00 EUR (102 % of "
+      "its share 0.5 of the client budget), though its airings could sell for 600.00 EUR: raise the share of spot A "
+      "(brief column spots_info_share_col) to at least 0.981\n");
   EXPECT_EQ(errors_, "");
   const std::vector<std::string> lines = log_lines();
   const auto summary_line =

@@ -242,6 +242,28 @@ TEST_F(ReportWorkbook, WithoutAnyPlanTheSheetsStayAndNoChartIsDrawn) {
   }
 }
 
+TEST_F(ReportWorkbook, WhyNoPlanFollowsTheChannelsOnlyWhenAChannelHasNoPlan) {
+  {
+    const auto wb = write_and_open(channels_);
+    ASSERT_TRUE(wb);
+    EXPECT_EQ(wb->sheet_by_name("Why no plan"), nullptr);
+  }
+  channels_[1].why_no_plan = {"the affinity target asks for TRP of at least 1.5 times the GRPs",
+                              "the three-day cap lets a show air at most 1 time in any three days"};
+  const auto wb = write_and_open(channels_);
+  ASSERT_TRUE(wb);
+  EXPECT_EQ(wb->sheet_names(),
+            (std::vector<std::string>{"Channels", "Why no plan", "Weeks", "Days", "Shows", "Charts"}));
+  const workbook::Sheet& sheet = *wb->sheet_by_name("Why no plan");
+  EXPECT_EQ(text_at(sheet, header_row, 3), "What must change for a plan to exist");
+  for (int n = 0; n < 2; ++n) {
+    EXPECT_EQ(text_at(sheet, first_row + n, 1), "tvfailed");
+    EXPECT_EQ(text_at(sheet, first_row + n, 2), "Infeasible");
+    EXPECT_EQ(text_at(sheet, first_row + n, 3), channels_[1].why_no_plan[static_cast<std::size_t>(n)]);
+  }
+  EXPECT_TRUE(is_empty(sheet.cell(first_row + 2, 1)));
+}
+
 TEST_F(ReportWorkbook, ShowsSheetAddsUpToTheChannelsWithThePreselectedApart) {
   const auto wb = write_and_open(channels_);
   ASSERT_TRUE(wb);

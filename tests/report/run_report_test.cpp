@@ -20,16 +20,18 @@ TEST(RunFigures, OnlyASuccessWhoseLabelsWereWrittenHasFigures) {
   const TVInfo tv_info = brief.tvs_info.at("tva");
   brief.tvs_info["tvb"] = tv_info;
   brief.tvs_info["tvc"] = tv_info;
-  const std::vector<PlanFigures> figures = run_figures(brief, shows,
-                                                       {{"tva", lp::Status::optimal, c.labels, {}},
-                                                        {"tvb", lp::Status::integer_feasible, std::nullopt, {}},
-                                                        {"tvc", lp::Status::undefined, c.labels, {}}});
+  const std::vector<PlanFigures> figures =
+      run_figures(brief, shows,
+                  {{"tva", lp::Status::optimal, c.labels, {}, {}},
+                   {"tvb", lp::Status::integer_feasible, std::nullopt, {}, {}},
+                   {"tvc", lp::Status::infeasible, c.labels, {}, {"the GRP target asks for 19.0 GRP"}}});
   ASSERT_EQ(figures.size(), 3u);
   EXPECT_TRUE(figures[0].has_plan);
   EXPECT_EQ(figures[0].airings, 6);
   EXPECT_FALSE(figures[1].has_plan);  // solved, but nothing of it was written
   EXPECT_FALSE(figures[2].has_plan);
-  EXPECT_EQ(figures[2].status_name, "Undefined");
+  EXPECT_EQ(figures[2].status_name, "Infeasible");
+  EXPECT_EQ(figures[2].why_no_plan, std::vector<std::string>{"the GRP target asks for 19.0 GRP"});
 }
 
 class FinishRunReport : public ::testing::Test {

@@ -21,6 +21,7 @@ ChannelResult sample_result() {
   result.lines.warnings = 2;
   result.status = lp::Status::integer_feasible;
   result.labels = {{"A", "", "B"}, {"", "", ""}};
+  result.why_no_plan = {"the budget must rise to 1,200.00"};
   result.ended_run_with = -1;
   return result;
 }

@@ -22,6 +22,7 @@ Attempt attempt(const lp::LinearModel& model, const AttemptOptions& options) {
   }
   lp::SolverOptions cbc;
   cbc.ratio_gap = options.ratio_gap;
+  cbc.start_values = options.start;
   const lp::SolverOutcome outcome = lp::solve_with_cbc(model, options.limits, cbc);
   if (!outcome.call_worked) {
     result.solver_failed = true;
@@ -41,7 +42,8 @@ Attempt attempt(const lp::LinearModel& model, const AttemptOptions& options) {
 }
 
 Attempt attempt_within(const ChannelModel& cm, const ChannelFamilies& cf, const SolveSetup& setup, double seconds,
-                       double gap, bool integral, const Deadline& deadline, bool& cut_short) {
+                       double gap, bool integral, const Deadline& deadline, bool& cut_short,
+                       const std::vector<double>& plan) {
   const DiagnosisLimits& limits = deadline.limits();
   const double allowed = std::min(deadline.remaining(), std::max(limits.shortest_solve, seconds));
   if (allowed < limits.shortest_solve) {
@@ -49,7 +51,8 @@ Attempt attempt_within(const ChannelModel& cm, const ChannelFamilies& cf, const 
     return {};
   }
   const lp::Limits solve_limits{.seconds = allowed, .grace = limits.grace, .nodes = limits.nodes};
-  Attempt a = attempt(diagnosis_model(cm, cf, setup, integral), {solve_limits, gap, integral});
+  DiagnosisModel dm = diagnosis_model(cm, cf, setup, integral, integral ? plan : std::vector<double>{});
+  Attempt a = attempt(dm.model, {solve_limits, gap, integral, std::move(dm.start)});
   if (!a.finished && !a.solver_failed) cut_short = true;
   return a;
 }

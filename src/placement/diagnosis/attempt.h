@@ -28,6 +28,8 @@ struct AttemptOptions {
   lp::Limits limits;
   double ratio_gap = 1e-4;
   bool integral = true;
+  // A plan of the model for CBC to start from, kept when CBC finds none; may be empty.
+  std::vector<double> start;
 };
 
 Attempt attempt(const lp::LinearModel& model, const AttemptOptions& options);
@@ -47,9 +49,11 @@ class Deadline {
 
 // The channel solved under a setup for at most `seconds`, cut to what the deadline leaves;
 // not solved at all when that is less than the shortest solve (preprocessing the largest
-// channels takes about as long). Sets `cut_short` when the
-// time limit ended the search or kept it from starting.
+// channels takes about as long). Sets `cut_short` when the time limit ended the search or
+// kept it from starting. `plan`, a plan of the channel's variables, is the search's start
+// when the setup lets it stand.
 Attempt attempt_within(const ChannelModel& cm, const ChannelFamilies& cf, const SolveSetup& setup, double seconds,
-                       double gap, bool integral, const Deadline& deadline, bool& cut_short);
+                       double gap, bool integral, const Deadline& deadline, bool& cut_short,
+                       const std::vector<double>& plan = {});
 
 }  // namespace spotplan::diagnosis

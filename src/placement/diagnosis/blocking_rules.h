@@ -12,6 +12,7 @@
 #include "inputs/records.h"
 #include "placement/channel_limits.h"
 #include "placement/channel_model.h"
+#include "placement/diagnosis/bound_cause.h"
 #include "placement/diagnosis/families.h"
 
 namespace spotplan::diagnosis {
@@ -36,10 +37,21 @@ struct BlockingFamily {
   // For the budget window's sides: the client budget nearest to the brief's at which a
   // plan exists, the other families of the set lifted.
   std::optional<double> nearest_budget;
+  // Found by the bounds: no plan exists at a client budget between the brief's and this.
+  std::optional<double> budget_bound;
   // For the affinity target: the highest affinity that a plan was found to reach, and
   // whether no plan reaches more.
   std::optional<double> best_affinity;
   bool best_affinity_is_highest = false;
+  // Found by a single-number bound, without a search: what it found.
+  std::optional<BoundCause> bound;
+};
+
+// The client budget, changed alone, towards the nearest one at which a plan exists.
+struct BudgetAlone {
+  bool raise = false;
+  std::optional<double> with_plan;  // a client budget at which a plan was found
+  std::optional<double> bound;      // no plan exists at any budget between the brief's and this
 };
 
 struct Diagnosis {
@@ -55,6 +67,10 @@ struct Diagnosis {
   bool out_of_time = false;    // the time limit cut a solve short
   bool solver_failed = false;  // the solver failed on the first, elastic search
   double seconds = 0.0;
+  // When two or more families must change, but the client budget alone would do.
+  std::optional<BudgetAlone> budget_alone;
+  // No plan showed the families enough within the time limit: more may have to change.
+  bool may_need_more = false;
 
   // Every family proven needed.
   bool minimal() const;

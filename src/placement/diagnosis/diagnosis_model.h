@@ -3,11 +3,13 @@
 // goals are left out: every plan meets their rows, so they cannot keep a plan from existing.
 #pragma once
 
+#include <optional>
 #include <vector>
 
-#include "placement/channel_model.h"
-#include "placement/diagnosis/families.h"
 #include "lp/linear_model.h"
+#include "placement/channel_model.h"
+#include "placement/diagnosis/changed_rules.h"
+#include "placement/diagnosis/families.h"
 
 namespace spotplan::diagnosis {
 
@@ -26,7 +28,16 @@ struct SolveSetup {
   double factor_lower = 1.0;
   double factor_upper = 1.0;
   double factor_cost = 0.0;
+  double factor_start = 1.0;  // the budget factor of a start plan
+  // Rows left out one by one (per row of the channel's model; empty for none), and the
+  // three-day cap of the cap's kept rows when it differs from the brief's.
+  std::vector<unsigned char> dropped_rows;
+  std::optional<double> three_day_cap;
 };
+
+// A setup that keeps the rules as `change` leaves them: its families lifted, its dropped
+// preselections' rows left out, its three-day cap in the cap's rows. It scales no budget.
+SolveSetup setup_for(const ChannelModel& cm, const ChannelFamilies& cf, const RuleChange& change);
 
 // Where a model with scaled rows holds its budget factor: right after the channel's variables.
 std::size_t budget_factor_column(const ChannelModel& cm);
@@ -34,10 +45,18 @@ std::size_t budget_factor_column(const ChannelModel& cm);
 // Every family kept, at no cost.
 SolveSetup keep_all(std::size_t family_cnt);
 
+struct DiagnosisModel {
+  lp::LinearModel model;
+  // The plan given as the search's start: its values, each slack at what the plan needs of
+  // it and the budget factor at the setup's factor_start. Empty without a plan, or when
+  // the plan breaks a row that the setup keeps.
+  std::vector<double> start;
+};
+
 // The channel's variables come first, with their indexes; slack columns and the budget
-// factor follow.
-lp::LinearModel diagnosis_model(const ChannelModel& cm, const ChannelFamilies& cf, const SolveSetup& setup,
-                                bool integral);
+// factor follow. `plan`, when given, holds a value for each of the channel's variables.
+DiagnosisModel diagnosis_model(const ChannelModel& cm, const ChannelFamilies& cf, const SolveSetup& setup,
+                               bool integral, const std::vector<double>& plan = {});
 
 // How far each row of the channel's model is from being met by the plan in `values` (the
 // channel's variables first; integer ones taken at their nearest whole number): 0 for a

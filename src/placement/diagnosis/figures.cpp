@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "inputs/plan_cells.h"
 #include "inputs/text.h"
 
 namespace spotplan::diagnosis {
@@ -43,6 +44,19 @@ std::string percent(double factor) { return fmt::format("{:g} %", 100.0 * factor
 
 std::string brief_number(const Number& number) {
   return number.is_whole ? fmt::format("{}", std::llround(number.value)) : text_form(number.value);
+}
+
+std::string weekday_name(int weekday) {
+  static const char* const names[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+  return weekday >= 1 && weekday <= 7 ? names[weekday - 1] : "?";
+}
+
+std::string day_cells(const ShowInfo& show, const std::vector<int>& days) {
+  if (show.sheet_name.empty() || show.row <= 0 || show.first_day_col <= 0 || days.empty()) return "";
+  std::vector<std::string> cells;
+  for (int j : days) cells.push_back(cell_name(show.row, show.first_day_col + j));
+  return fmt::format("plan.xlsx sheet \"{}\" cell{} {}", show.sheet_name, days.size() == 1 ? "" : "s",
+                     listed_in_words(cells));
 }
 
 Placement placement_of(const ChannelModel& cm, lp::VarId var) {

@@ -12,7 +12,8 @@
 
 namespace spotplan::diagnosis {
 
-void tell_why_no_plan(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
-                      const std::vector<ShowInfo>& shows, const DiagnosisOptions& options);
+// Returns the warnings' sentences without the channel's name in front, for the report.
+std::vector<std::string> tell_why_no_plan(const ChannelModel& cm, const std::string& tv, const BriefInfo& brief,
+                                          const std::vector<ShowInfo>& shows, const DiagnosisOptions& options);
 
 }  // namespace spotplan::diagnosis

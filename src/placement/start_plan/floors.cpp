@@ -29,7 +29,8 @@ constexpr int kick_draws = 50;
 
 // Adds the first placement of the order that fits and passes the test.
 template <class Test>
-bool add_first(PlanTotals& plan, const std::vector<Placement>& order, Test test) {
+bool add_first(PlanTotals& plan, const std::vector<Placement>& order, Test test, Effort& effort) {
+  effort.take(order.size());
   for (const Placement& p : order) {
     if (plan.can_add(p) && test(p)) {
       plan.add(p);
@@ -41,10 +42,12 @@ bool add_first(PlanTotals& plan, const std::vector<Placement>& order, Test test)
 
 // Removes the free airing that the ranking puts last, and says which it was.
 template <class Rank>
-std::optional<Placement> remove_worst(PlanTotals& plan, Rank rank) {
+std::optional<Placement> remove_worst(PlanTotals& plan, Rank rank, Effort& effort) {
   std::optional<Placement> worst;
   double worst_rank = -std::numeric_limits<double>::infinity();
-  for (const Placement& p : plan.free_airings()) {
+  const std::vector<Placement> free = plan.free_airings();
+  effort.take(free.size());
+  for (const Placement& p : free) {
     if (const double r = rank(p); r > worst_rank) {
       worst_rank = r;
       worst = p;
@@ -103,7 +106,8 @@ void descend(PlanTotals& plan, const std::vector<Placement>& order, Effort& effo
 
 }  // namespace
 
-void repair_floors(PlanTotals& plan, const std::vector<Placement>& cheapest) {
+void repair_floors(PlanTotals& plan, const std::vector<Placement>& cheapest, long most_work) {
+  Effort effort(most_work);
   const ChannelRules& rules = plan.rules();
   const auto affinity = [&](const Placement& p) { return affinity_of(rules.show(p.show)); };
   const auto per_grp = [&](const Placement& p) { return price_per_grp(rules, p); };
@@ -113,20 +117,24 @@ void repair_floors(PlanTotals& plan, const std::vector<Placement>& cheapest) {
     return plan.affinity_slack() + gain >= 0.0 || gain > 0.0;
   };
   const int most_steps = 4 * rules.show_cnt * rules.day_cnt;
-  for (int step = 0; step < most_steps; ++step) {
+  for (int step = 0; step < most_steps && !effort.spent(); ++step) {
     if (plan.selling() < rules.budget_floor) {
-      if (add_first(plan, cheapest, keeps_affinity)) continue;
+      if (add_first(plan, cheapest, keeps_affinity, effort)) continue;
       // Nothing fits: make room by dropping the dearest GRPs.
-      if (!remove_worst(plan, per_grp)) return;
-      if (!add_first(plan, cheapest, [](const Placement&) { return true; })) return;
+      if (!remove_worst(plan, per_grp, effort)) return;
+      if (!add_first(
+              plan, cheapest, [](const Placement&) { return true; }, effort))
+        return;
     } else if (plan.affinity_slack() < 0.0) {
-      if (!remove_worst(plan, [&](const Placement& p) { return -affinity(p); })) return;
+      if (!remove_worst(
+              plan, [&](const Placement& p) { return -affinity(p); }, effort))
+        return;
     } else if (rules.grp_floor && plan.grps() < *rules.grp_floor) {
-      const std::optional<Placement> dear = remove_worst(plan, per_grp);
+      const std::optional<Placement> dear = remove_worst(plan, per_grp, effort);
       if (!dear) return;
       const double dear_per_grp = per_grp(*dear);
       const auto cheaper = [&](const Placement& p) { return per_grp(p) < dear_per_grp && keeps_affinity(p); };
-      if (!add_first(plan, cheapest, cheaper)) {
+      if (!add_first(plan, cheapest, cheaper, effort)) {
         plan.add(*dear);
         return;
       }
@@ -136,9 +144,9 @@ void repair_floors(PlanTotals& plan, const std::vector<Placement>& cheapest) {
   }
 }
 
-void reach_floors(PlanTotals& plan, const std::vector<Placement>& order) {
+void reach_floors(PlanTotals& plan, const std::vector<Placement>& order, long most_work) {
   if (order.empty()) return;
-  Effort effort(floor_search_work);
+  Effort effort(std::min(floor_search_work, most_work));
   descend(plan, order, effort);
   std::mt19937 random(floor_search_seed);
   std::uniform_int_distribution<std::size_t> any(0, order.size() - 1);

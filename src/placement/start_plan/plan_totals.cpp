@@ -18,8 +18,8 @@ bool at_least(double value, double bound) {
 
 }  // namespace
 
-PlanTotals::PlanTotals(const ChannelModel& cm) : cm_(&cm), rules_(&cm.rules) {
-  const ChannelRules& r = cm.rules;
+PlanTotals::PlanTotals(const ChannelModel& cm, const ChannelRules& rules) : cm_(&cm), rules_(&rules) {
+  const ChannelRules& r = rules;
   choice_.assign(static_cast<std::size_t>(r.show_cnt) * static_cast<std::size_t>(r.day_cnt), -1);
   fixed_.assign(choice_.size(), 0);
   spot_value_.assign(static_cast<std::size_t>(r.spot_cnt), 0.0);

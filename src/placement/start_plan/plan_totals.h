@@ -18,7 +18,10 @@ namespace spotplan::start {
 class PlanTotals {
  public:
   // The empty plan of the channel.
-  explicit PlanTotals(const ChannelModel& cm);
+  explicit PlanTotals(const ChannelModel& cm) : PlanTotals(cm, cm.rules) {}
+  // The empty plan under rules that differ from the channel's own in their numbers (the
+  // diagnosis asks what a change makes possible); `rules` must outlive the plan.
+  PlanTotals(const ChannelModel& cm, const ChannelRules& rules);
 
   const ChannelRules& rules() const { return *rules_; }
   // The spot that show i airs on day j, or -1.

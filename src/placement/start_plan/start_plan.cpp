@@ -1,6 +1,7 @@
 #include "placement/start_plan/start_plan.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "lp/solver_status.h"
 #include "placement/start_plan/effort.h"
@@ -24,6 +25,28 @@ void sort_by_objective(std::vector<PlanTotals>& plans) {
                    [](const PlanTotals& a, const PlanTotals& b) { return a.objective() < b.objective(); });
 }
 
+// Under rules that may leave no plan (a change the diagnosis weighs), the repair of a fill
+// weighs at most this many placements: some ten passes over the largest channels'; and
+// the search on the shortfall at most this many per placement of the channel, so that on
+// small channels its kicks end long before its own measure of work.
+constexpr long bounded_repair_work = 10'000'000;
+constexpr long bounded_search_work_per_placement = 200;
+
+// The preselections, then the fill, brought up to the floors.
+PlanTotals filled_plan(const ChannelModel& cm, const ChannelRules& rules, const PlacementOrders& orders, const Fill& f,
+                       long repair_work = std::numeric_limits<long>::max()) {
+  PlanTotals plan(cm, rules);
+  for (const Placement& p : rules.preselections) plan.add(p, true);
+  f.fill(plan, orders);
+  repair_floors(plan, orders.cheapest, repair_work);
+  return plan;
+}
+
+const PlanTotals& lowest_shortfall(const std::vector<PlanTotals>& plans) {
+  return *std::min_element(plans.begin(), plans.end(),
+                           [](const PlanTotals& a, const PlanTotals& b) { return a.shortfall() < b.shortfall(); });
+}
+
 // The fills in turn, from the preselections, each brought up to the floors and improved,
 // until one is close enough to the bound; the best first. When none meets the floors, the
 // closest is brought up to them.
@@ -32,10 +55,7 @@ std::vector<PlanTotals> filled_plans(const ChannelModel& cm, const PlacementOrde
   std::vector<PlanTotals> short_of_floors;
   for (const Fill& f : fills()) {
     if (f.needs_relaxation && orders.by_relaxation.empty()) continue;
-    PlanTotals plan(cm);
-    for (const Placement& p : cm.rules.preselections) plan.add(p, true);
-    f.fill(plan, orders);
-    repair_floors(plan, orders.cheapest);
+    PlanTotals plan = filled_plan(cm, cm.rules, orders, f);
     if (!plan.keeps_every_rule()) {
       short_of_floors.push_back(plan);
       continue;
@@ -45,9 +65,7 @@ std::vector<PlanTotals> filled_plans(const ChannelModel& cm, const PlacementOrde
     if (bound.close_enough(plan.objective())) break;
   }
   if (plans.empty() && !short_of_floors.empty()) {
-    PlanTotals closest =
-        *std::min_element(short_of_floors.begin(), short_of_floors.end(),
-                          [](const PlanTotals& a, const PlanTotals& b) { return a.shortfall() < b.shortfall(); });
+    PlanTotals closest = lowest_shortfall(short_of_floors);
     reach_floors(closest, orders.cheapest);
     if (closest.keeps_every_rule()) {
       improve(closest);
@@ -58,7 +76,43 @@ std::vector<PlanTotals> filled_plans(const ChannelModel& cm, const PlacementOrde
   return plans;
 }
 
+// The fills that need no relaxation, under rules that may leave no plan: those that keep
+// every rule, up to the first one when `first_only`, and those short of the floors.
+struct FillsUnder {
+  std::vector<PlanTotals> keeping;
+  std::vector<PlanTotals> short_of_floors;
+};
+
+FillsUnder fills_under(const ChannelModel& cm, const ChannelRules& rules, const PlacementOrders& orders,
+                       bool first_only) {
+  FillsUnder filled;
+  for (const Fill& f : fills()) {
+    if (f.needs_relaxation) continue;
+    PlanTotals plan = filled_plan(cm, rules, orders, f, bounded_repair_work);
+    if (!plan.keeps_every_rule()) {
+      filled.short_of_floors.push_back(std::move(plan));
+      continue;
+    }
+    filled.keeping.push_back(std::move(plan));
+    if (first_only) break;
+  }
+  return filled;
+}
+
 }  // namespace
+
+std::vector<PlanTotals> start::fill_plans(const ChannelModel& cm, const ChannelRules& rules, bool first_only) {
+  return fills_under(cm, rules, placement_orders(rules, {}), first_only).keeping;
+}
+
+PlanTotals start::nearest_plan(const ChannelModel& cm, const ChannelRules& rules) {
+  const PlacementOrders orders = placement_orders(rules, {});
+  FillsUnder filled = fills_under(cm, rules, orders, true);
+  if (!filled.keeping.empty()) return filled.keeping.front();
+  PlanTotals closest = lowest_shortfall(filled.short_of_floors);
+  reach_floors(closest, orders.cheapest, bounded_search_work_per_placement * static_cast<long>(orders.cheapest.size()));
+  return closest;
+}
 
 std::vector<double> start_plan(const ChannelModel& cm, const std::vector<double>& relaxed) {
   const ChannelRules& rules = cm.rules;
