@@ -12,7 +12,6 @@
 #include "inputs/plan_writer.h"
 #include "placement/channel_model.h"
 #include "run/brief_checks.h"
-#include "run/file_copy.h"
 #include "runlog/log.h"
 #include "workbook/workbook.h"
 
@@ -100,9 +99,7 @@ LabelMatrix sample_labels(const std::vector<ShowInfo>& shows, const BriefInfo& b
 }
 
 void write_and_save(const DemoFolder& folder, const ReadCampaign& read) {
-  const std::string reason = copy_file_atomically(folder / "plan.xlsx", folder / "plan_out.xlsx");
-  if (!reason.empty()) throw std::runtime_error(reason);
-  auto out = open(folder / "plan_out.xlsx", workbook::Mode::keep_formulas);
+  auto out = open(folder / "plan.xlsx", workbook::Mode::keep_formulas);
   for (const auto& [tv_name, shows] : read.shows) {
     if (const auto found = get_conf_sheet(tv_name, read.conf, *out)) {
       populate_plan(*found->sheet, tv_name, *found->layout, shows, read.hidden_rows.at(tv_name),

@@ -20,11 +20,18 @@ constexpr std::size_t most_actions = 8;
 std::atomic<EndingAction> actions[most_actions];
 static_assert(std::atomic<EndingAction>::is_always_lock_free);
 
+// The children that end with the run, read by the handler without a lock.
+std::atomic<pid_t> children[64];
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+
 // Read by the handler: the name is written only while `armed` is 0.
 volatile std::sig_atomic_t armed = 0;
 char path_to_remove[4096];
 
 extern "C" void end_by_signal(int signal_number) {
+  for (const std::atomic<pid_t>& slot : children) {
+    if (const pid_t pid = slot.load(); pid > 0) ::kill(pid, SIGKILL);
+  }
   for (const std::atomic<EndingAction>& slot : actions) {
     if (const EndingAction action = slot.load()) action();
   }
@@ -82,6 +89,21 @@ bool at_ending_signals(EndingAction action) {
     if (slot.compare_exchange_strong(empty, action) || empty == action) return true;
   }
   return false;
+}
+
+bool end_with_run(pid_t pid) {
+  for (std::atomic<pid_t>& slot : children) {
+    pid_t empty = 0;
+    if (slot.compare_exchange_strong(empty, pid)) return true;
+  }
+  return false;
+}
+
+void forget_ended(pid_t pid) {
+  for (std::atomic<pid_t>& slot : children) {
+    pid_t expected = pid;
+    if (slot.compare_exchange_strong(expected, 0)) return;
+  }
 }
 
 void remove_if_signalled(const char* path) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/types.h>
 
 namespace spotplan::files {
 
@@ -28,6 +29,12 @@ using EndingAction = void (*)();
 // Registers an action for every ending signal, run in the order registered; registering one
 // again changes nothing. Returns false when there is no room left (eight actions in all).
 bool at_ending_signals(EndingAction action);
+
+// A child process of the run that an ending signal kills (SIGKILL) before the registered
+// actions run, until forgotten once it was reaped. Returns false when there is no room left
+// (64 at a time).
+bool end_with_run(pid_t pid);
+void forget_ended(pid_t pid);
 
 // The name of the temporary file to remove on such a signal, until forgotten; at most one at
 // a time. Safe against a signal arriving in between.

@@ -26,8 +26,10 @@ ChannelPlan plan_channel(const std::string& tv, const BriefInfo& brief, const st
   ChannelPlan result;
   result.status = search.plan.status;
   const std::vector<double>& plan = search.plan.values;
+  const ChannelFigures figures = channel_figures(cm, plan);
+  show_kept_plan(lp::is_success(result.status) ? std::optional<double>(figures.objective) : std::nullopt);
   log_console_only(status_line(tv, result.status));
-  log_file_only(summary_line(tv, result.status, channel_figures(cm, plan)));
+  log_file_only(summary_line(tv, result.status, figures));
   if (result.status == lp::Status::undefined) {
     // Not the brief's doing: the rules that block a plan are not looked for.
     log_warning(solver_failed_warning(tv, search.plan.failure));

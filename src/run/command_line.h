@@ -1,7 +1,8 @@
-// The command line: `spotplan [--check] [--] [FOLDER]`, `spotplan --help`, `spotplan --version`;
-// `--` ends the options, so that a folder may begin with '-'.
+// The command line: `spotplan [--check] [--jobs N] [--] [FOLDER]`, `spotplan --help`,
+// `spotplan --version`; `--` ends the options, so that a folder may begin with '-'.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,16 @@ enum class Action {
 
 struct CommandLine {
   Action action = Action::plan;
-  std::string folder;  // the campaign folder; empty for the current folder
-  std::string error;   // what is wrong, for a usage error
+  std::string folder;       // the campaign folder; empty for the current folder
+  std::string error;        // what is wrong, for a usage error
+  std::optional<int> jobs;  // --jobs N: channels planned at once
 };
 
 // The arguments after the program's name.
 CommandLine parse_command_line(const std::vector<std::string>& arguments);
+
+// The most channels that --jobs may ask for at once.
+inline constexpr int most_jobs = 1024;
 
 // The exit status of a wrong command line.
 inline constexpr int usage_exit_status = 2;

@@ -4,7 +4,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <map>
+#include <optional>
 
 #include "files/folder_lock.h"
 #include "inputs/brief_reader.h"
@@ -14,15 +17,18 @@
 #include "inputs/config_names.h"
 #include "inputs/plan_reader.h"
 #include "inputs/plan_writer.h"
+#include "placement/campaign_calendar.h"
+#include "placement/channel_output.h"
 #include "placement/plan_channel.h"
 #include "placement/week_coverage.h"
 #include "report/run_report.h"
 #include "run/brief_checks.h"
 #include "run/campaign_folder.h"
-#include "run/file_copy.h"
+#include "run/channel_jobs.h"
+#include "run/interrupted.h"
 #include "run/preselection_checks.h"
+#include "run/side_by_side.h"
 #include "runlog/log.h"
-#include "runlog/progress.h"
 #include "runlog/shown_text.h"
 #include "workbook/workbook.h"
 
@@ -144,12 +150,29 @@ Inputs read_inputs() {
   return in;
 }
 
-// Each channel solved and its labels written into the open output, in the brief's order;
-// the channels that are not planned listed with why, for the results table and the report.
-std::vector<ChannelOutcome> plan_channels(const Inputs& in, const ChannelLimits& limits, workbook::Workbook& out) {
+// A channel's model has a variable per show, campaign day and spot: its size, for the
+// memory that planning it takes.
+std::int64_t model_variables(const BriefInfo& brief, std::size_t shows) {
+  const int days = campaign_day_count(*brief.start_date, *brief.end_date);
+  return static_cast<std::int64_t>(shows) * std::max(days, 0) * static_cast<std::int64_t>(brief.spots_info.size());
+}
+
+// The longest that one channel's planning takes once its preparation has begun: its search,
+// the grace of its last call, and the diagnosis of a channel left without a plan.
+double channel_most_seconds(const ChannelLimits& limits) {
+  return limits.search.seconds + limits.search.grace + limits.diagnosis.seconds + limits.diagnosis.grace;
+}
+
+// Each channel solved in a process of its own, as many at once as the run may, and its
+// lines and labels taken in the brief's order; the channels that are not planned listed
+// with why, for the results table and the report.
+std::vector<ChannelOutcome> plan_channels(const Inputs& in, const ChannelLimits& limits, std::optional<int> jobs_asked,
+                                          workbook::Workbook& out) {
   const auto& tv_shows_info = in.plans.tv_shows_info;
   std::vector<ChannelOutcome> outcomes;
-  int position = 0;
+  std::vector<ChannelJob> jobs;
+  std::vector<std::size_t> outcome_of_job;
+  std::int64_t largest = 0;
   for (const auto& [tv_name, tv] : in.brief.tvs_info) {
     if (const auto reason = in.unplanned.find(tv_name); reason != in.unplanned.end()) {
       outcomes.push_back({tv_name, lp::Status::undefined, std::nullopt, reason->second, {}});
@@ -158,23 +181,74 @@ std::vector<ChannelOutcome> plan_channels(const Inputs& in, const ChannelLimits&
     const auto read = tv_shows_info.find(tv_name);
     if (read == tv_shows_info.end()) continue;  // no plan sheet
     const std::vector<ShowInfo>& shows_info = read->second;
-    set_progress_channel(shown_text(tv_name), ++position, static_cast<int>(tv_shows_info.size()));
+    largest = std::max(largest, model_variables(in.brief, shows_info.size()));
+    outcome_of_job.push_back(outcomes.size());
+    outcomes.push_back({tv_name, lp::Status::undefined, std::nullopt, {}, {}});
+    jobs.push_back({shown_text(tv_name), [&in, &limits, &shows_info, name = tv_name] {
+                      ChannelPlan plan = plan_channel(name, in.brief, shows_info, limits);
+                      ChannelResult result;
+                      result.status = plan.status;
+                      result.labels = std::move(plan.label_mat);
+                      result.why_no_plan = std::move(plan.why_no_plan);
+                      return result;
+                    }});
+  }
+  if (jobs.empty()) return outcomes;
+  const ChannelJobs at_once = choose_channel_jobs(jobs_asked, static_cast<int>(jobs.size()), cores_to_run_on(),
+                                                  available_memory_bytes(), channel_peak_bytes(largest));
+  log_file_only(channel_jobs_line(at_once));
+
+  plan_side_by_side(jobs, at_once.at_once, channel_most_seconds(limits), [&](std::size_t job, ChannelEnd end) {
+    ChannelOutcome& outcome = outcomes[outcome_of_job[job]];
+    const std::string& tv_name = outcome.tv;
     log_file_only(fmt::format("TV {} shows:", tv_name));
     log_file_only(sepline());
-    ChannelPlan result = plan_channel(tv_name, in.brief, shows_info, limits);
-    outcomes.push_back({tv_name, result.status, std::nullopt, {}, std::move(result.why_no_plan)});
+    if (!end.result) {
+      log_console_only(status_line(tv_name, lp::Status::undefined));
+      log_warning(fmt::format("{}: planning the channel ended without a plan: {}", shown_text(tv_name), end.why_none));
+      return;
+    }
+    write_captured_lines(end.result->lines);
+    if (end.result->ended_run_with >= 0) throw RunAborted{end.result->ended_run_with};
+    outcome.status = end.result->status;
+    outcome.why_no_plan = std::move(end.result->why_no_plan);
     const auto found = get_conf_sheet(tv_name, in.conf, out);
-    if (!found) continue;
-    populate_plan(*found->sheet, tv_name, *found->layout, shows_info, in.plans.hidden_rows.at(tv_name),
-                  result.label_mat);
-    outcomes.back().written_labels = std::move(result.label_mat);
-  }
+    if (!found) return;
+    populate_plan(*found->sheet, tv_name, *found->layout, tv_shows_info.at(tv_name), in.plans.hidden_rows.at(tv_name),
+                  end.result->labels);
+    outcome.written_labels = std::move(end.result->labels);
+  });
   return outcomes;
+}
+
+// The output: plan.xlsx with each channel's labels, saved once as plan_out.xlsx, so that the
+// plan of an earlier run stays until this run has one to put in its place. A run that ends
+// before the save says so.
+std::vector<ChannelOutcome> plan_and_save(const Inputs& in, const ChannelLimits& limits,
+                                          std::optional<int> jobs_asked) {
+  const bool earlier_plan_out = std::filesystem::exists(plan_out_file);
+  tell_when_signalled(earlier_plan_out);
+  try {
+    auto out = open_or_fail(plan_file, workbook::Mode::keep_formulas);
+    std::vector<ChannelOutcome> outcomes = plan_channels(in, limits, jobs_asked, *out);
+    // One save, also when no channel was written.
+    if (const auto saved = workbook::save_workbook(*out, plan_out_file); !saved) fail(saved.error);
+    forget_when_signalled();
+    return outcomes;
+  } catch (const RunAborted&) {
+    forget_when_signalled();
+    try {
+      log_all(interrupted_message(earlier_plan_out));
+    } catch (const RunAborted&) {
+      // The log file cannot be written: the run ends on the error it has.
+    }
+    throw;
+  }
 }
 
 }  // namespace
 
-int run_driver(RunMode mode, const ChannelLimits& limits) {
+int run_driver(RunMode mode, const ChannelLimits& limits, std::optional<int> jobs) {
   // Two runs planning one folder would race for plan_out.xlsx: the second ends at once,
   // before its first line, which could land in the log of the first. A check writes no
   // plan and takes no lock.
@@ -191,31 +265,20 @@ int run_driver(RunMode mode, const ChannelLimits& limits) {
   warn_of_open_inputs();
   const Inputs in = read_inputs();
   warn_of_open_output();
-  if (mode == RunMode::check) {
-    // What building the first channel's model would refuse.
-    if (!in.plans.tv_shows_info.empty()) require_weeks_cover_campaign(in.brief);
-    return report_check(in);
-  }
+  // What building the first channel's model would refuse, found before any is planned.
+  if (!in.plans.tv_shows_info.empty()) require_weeks_cover_campaign(in.brief);
+  if (mode == RunMode::check) return report_check(in);
 
-  // The output starts as an exact copy of the blank plan. An earlier run's report goes
-  // first: it describes the plan that is about to be replaced.
-  remove_stale_report(plan_report_file);
-  if (const std::string reason = copy_file_atomically(plan_file, plan_out_file); !reason.empty()) {
-    fail(fmt::format("cannot copy {} to {}: {}", plan_file, plan_out_file, reason));
-  }
-  auto out = open_or_fail(plan_out_file, workbook::Mode::keep_formulas);
-  const std::vector<ChannelOutcome> outcomes = plan_channels(in, limits, *out);
-
-  // One save, also when no channel was written; then the closing warning when a channel
-  // has no plan.
-  if (const auto saved = workbook::save_workbook(*out, plan_out_file); !saved) fail(saved.error);
-  out.reset();
-  // Undefined is the solver's failure, which its channel's warning told: the checklist of
-  // targets and budgets is not its cause.
+  const std::vector<ChannelOutcome> outcomes = plan_and_save(in, limits, jobs);
+  // The closing warning when a channel has no plan (not for Undefined: the solver's failure,
+  // which its channel's warning told, is not a matter of targets and budgets); then the
+  // report of the new plan, after the earlier one went, so that a report never stands beside
+  // a plan it does not describe.
   const bool any_failed = std::any_of(outcomes.begin(), outcomes.end(), [&](const ChannelOutcome& o) {
     return o.unplanned_reason.empty() && !lp::is_success(o.status) && o.status != lp::Status::undefined;
   });
   if (any_failed) log_warning(unsolved_channels_warning());
+  remove_stale_report(plan_report_file);
 
   // What the saved plan bought: the report beside it and the results table.
   finish_run_report(in.brief, run_figures(in.brief, in.plans.tv_shows_info, outcomes),

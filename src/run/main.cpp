@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   int exit_status = 0;
   try {
     try {
-      exit_status = spotplan::run_driver(mode, spotplan::program_limits());
+      exit_status = spotplan::run_driver(mode, spotplan::program_limits(), line.jobs);
     } catch (const std::exception& unexpected) {
       // No input may crash the program: a failure nobody foresaw still ends the run
       // with a message and exit status 1 instead of an abort.

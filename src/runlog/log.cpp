@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <utility>
 
 #include "files/file_io.h"
 #include "files/regular_file.h"
@@ -37,8 +38,13 @@ const bool standard_output_is_terminal = ::isatty(STDOUT_FILENO) == 1;
 int warnings_logged = 0;
 bool log_failure_ends_run = true;
 std::string log_failure;  // once set, no further line is tried
+bool capturing = false;
+CapturedLines captured;
+
+void keep(CapturedLine::To to, const std::string& message) { captured.lines.push_back({to, message}); }
 
 void write_line(std::FILE* stream, const std::string& message) {
+  if (capturing) return keep(CapturedLine::To::error_stream, message);
   clear_progress();
   const std::string shown = shown_message(message);
   std::fwrite(shown.data(), 1, shown.size(), stream);
@@ -52,6 +58,7 @@ void write_line(std::FILE* stream, const std::string& message) {
 // through a link, nor when it is not a regular file: whatever stands under its name when
 // the line is written must not lead it out of the folder or make the run wait.
 void append_to_log_file(const std::string& message) {
+  if (capturing) return keep(CapturedLine::To::log_file, message);
   if (!log_failure.empty()) return;
   const std::string line = shown_message(message) + '\n';
   files::InputFile log = files::open_regular_file_to_append(current_log_file_name());
@@ -85,6 +92,7 @@ void continue_without_log_file() { log_failure_ends_run = false; }
 const std::string& log_write_failure() { return log_failure; }
 
 void log_console_only(const std::string& message) {
+  if (capturing) return keep(CapturedLine::To::console, message);
   clear_progress();
   std::cout << shown_message(message) << '\n';
   std::cout.flush();
@@ -101,6 +109,7 @@ void log_all(const std::string& message) {
 
 void log_warning(const std::string& message) {
   ++warnings_logged;
+  if (capturing) ++captured.warnings;
   log_all("Warning: " + message);
 }
 
@@ -126,5 +135,27 @@ void fail_error_stream_only(const std::string& message) {
 }
 
 std::string sepline() { return std::string(35, '-'); }
+
+void capture_lines() { capturing = true; }
+
+CapturedLines take_captured_lines() { return std::exchange(captured, {}); }
+
+void write_captured_lines(const CapturedLines& lines) {
+  for (const CapturedLine& line : lines.lines) {
+    switch (line.to) {
+      case CapturedLine::To::console:
+        log_console_only(line.text);
+        break;
+      case CapturedLine::To::error_stream:
+        std::cout.flush();
+        write_line(stderr, line.text);
+        break;
+      case CapturedLine::To::log_file:
+        append_to_log_file(line.text);
+        break;
+    }
+  }
+  warnings_logged += lines.warnings;
+}
 
 }  // namespace spotplan

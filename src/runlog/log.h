@@ -1,7 +1,9 @@
 // The run log: every message goes to the console, the run's log file, or both.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace spotplan {
 
@@ -42,5 +44,26 @@ int warning_count();
 [[noreturn]] void fail_error_stream_only(const std::string& message);
 
 std::string sepline();
+
+// A channel planned in a process of its own keeps what it would write, in order, and the
+// run writes it when the channel's turn comes, so that the console and the log file read as
+// if the channels had been planned one after another.
+struct CapturedLine {
+  enum class To : std::uint8_t { console, error_stream, log_file };
+  To to = To::console;
+  std::string text;
+  bool operator==(const CapturedLine&) const = default;
+};
+struct CapturedLines {
+  std::vector<CapturedLine> lines;
+  int warnings = 0;  // of the lines, how many were warnings
+  bool operator==(const CapturedLines&) const = default;
+};
+// From now on every line of this process is kept instead of written.
+void capture_lines();
+// The lines kept so far, which are then forgotten.
+CapturedLines take_captured_lines();
+// Writes the lines where they were meant to go, and counts their warnings.
+void write_captured_lines(const CapturedLines& captured);
 
 }  // namespace spotplan

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 
@@ -22,18 +22,13 @@ struct ProgressState {
   int fd = ::isatty(STDERR_FILENO) == 1 ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
   bool enabled = fd >= 0;
   bool shown = false;
-  std::string tv;
-  int position = 0;
-  int count = 0;
-  std::chrono::steady_clock::time_point last_draw{};
-  bool draw_next = false;  // the next report is drawn whenever it comes
+  ProgressForward forward = nullptr;
 };
 
 ProgressState& state() {
   static ProgressState s;
   return s;
 }
-[[maybe_unused]] const bool taken_at_start = state().enabled;
 
 // Carriage return, then erase to the end of the line.
 constexpr char erase_line[] = "\r\x1b[K";
@@ -67,62 +62,58 @@ void erase_when_signalled_once() {
   (void)registered;
 }
 
-void draw(const std::string& text) {
-  auto& s = state();
-  s.last_draw = std::chrono::steady_clock::now();
-  erase_when_signalled_once();
-  const std::string line = fmt::format("{}{}\x1b[K", erase_line, text);
-  write_raw(line.data(), line.size());
-  s.shown = true;
-  line_shown_for_signal = 1;
+// Registered at program start, so that the line is erased before anything that a later
+// action writes on such a signal.
+[[maybe_unused]] const bool taken_at_start = (erase_when_signalled_once(), state().enabled);
+
+void report(const ChannelProgress& progress) {
+  const auto& s = state();
+  if (s.enabled && s.forward != nullptr) s.forward(progress);
+}
+
+// "1 min 10 s", "14 s": whole seconds, rounded down or up.
+std::string duration_text(double seconds, double (*round)(double)) {
+  const long whole = static_cast<long>(round(std::max(0.0, seconds)));
+  if (whole < 60) return fmt::format("{} s", whole);
+  return fmt::format("{} min {} s", whole / 60, whole % 60);
 }
 
 }  // namespace
 
-void set_progress_channel(const std::string& tv, int position, int count) {
-  auto& s = state();
-  s.tv = tv;
-  s.position = position;
-  s.count = count;
-  s.last_draw = {};
-}
-
-std::string preparing_text(const std::string& tv, int position, int count) {
-  return fmt::format("{} ({}/{})  preparing", tv, position, count);
-}
-
-std::string diagnosing_text(const std::string& tv, int position, int count) {
-  return fmt::format("{} ({}/{})  finding why there is no plan", tv, position, count);
-}
-
-std::string progress_text(const std::string& tv, int position, int count, double seconds,
-                          std::optional<double> best_objective, std::optional<double> gap) {
-  std::string text = fmt::format("{} ({}/{})  {:.0f} s", tv, position, count, std::floor(seconds));
-  text += best_objective ? fmt::format("  best {}", grouped_amount(*best_objective)) : std::string("  no plan yet");
-  if (gap) text += fmt::format("  gap {:.1f} %", *gap * 100.0);
-  return text;
-}
+void forward_progress(ProgressForward to) { state().forward = to; }
 
 void show_preparing() {
-  auto& s = state();
-  if (!s.enabled || s.count == 0) return;
-  draw(preparing_text(s.tv, s.position, s.count));
-  s.draw_next = true;
-}
-
-void show_diagnosing() {
-  auto& s = state();
-  if (!s.enabled || s.count == 0) return;
-  draw(diagnosing_text(s.tv, s.position, s.count));
+  ChannelProgress progress;
+  progress.phase = ChannelProgress::Phase::preparing;
+  report(progress);
 }
 
 void show_solver_progress(double seconds, std::optional<double> best_objective, std::optional<double> gap) {
+  report({.phase = ChannelProgress::Phase::solving, .seconds = seconds, .best_objective = best_objective, .gap = gap});
+}
+
+void show_kept_plan(std::optional<double> objective) {
+  ChannelProgress progress;
+  progress.phase = ChannelProgress::Phase::ended;
+  progress.best_objective = objective;
+  report(progress);
+}
+
+void show_diagnosing() {
+  ChannelProgress progress;
+  progress.phase = ChannelProgress::Phase::diagnosing;
+  report(progress);
+}
+
+bool progress_is_drawn() { return state().enabled; }
+
+void draw_progress(const std::string& text) {
   auto& s = state();
-  if (!s.enabled || s.count == 0) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (s.shown && !s.draw_next && now - s.last_draw < std::chrono::milliseconds(250)) return;
-  s.draw_next = false;
-  draw(progress_text(s.tv, s.position, s.count, seconds, best_objective, gap));
+  if (!s.enabled) return;
+  const std::string line = fmt::format("{}{}\x1b[K", erase_line, text);
+  write_raw(line.data(), line.size());
+  s.shown = true;
+  line_shown_for_signal = 1;
 }
 
 void clear_progress() {
@@ -131,6 +122,36 @@ void clear_progress() {
   write_raw(erase_line, sizeof erase_line - 1);
   s.shown = false;
   line_shown_for_signal = 0;
+}
+
+std::string channel_progress_text(const std::string& tv, const ChannelProgress& progress) {
+  switch (progress.phase) {
+    case ChannelProgress::Phase::building:
+    case ChannelProgress::Phase::preparing:
+      return tv + " preparing";
+    case ChannelProgress::Phase::diagnosing:
+      return tv + " finding why there is no plan";
+    case ChannelProgress::Phase::ended:
+      return progress.best_objective ? fmt::format("{} keeps {}", tv, grouped_amount(*progress.best_objective))
+                                     : tv + " has no plan";
+    case ChannelProgress::Phase::solving:
+      break;
+  }
+  std::string text = fmt::format("{} {:.0f} s", tv, std::floor(progress.seconds));
+  text += progress.best_objective ? fmt::format(" best {}", grouped_amount(*progress.best_objective))
+                                  : std::string(" no plan yet");
+  // Rounded up to a hundredth of a percent: 5.001 % reads 5.01 %, never 5.00 %.
+  if (progress.gap)
+    text += fmt::format(" gap {:.2f} %", std::max(0.0, std::ceil(*progress.gap * 10'000.0 - 1e-9)) / 100.0);
+  return text;
+}
+
+std::string run_progress_text(const RunProgress& run) {
+  std::string text =
+      fmt::format("{}/{} done  {}, at most {} left", run.done, run.count, duration_text(run.seconds, std::floor),
+                  duration_text(run.most_seconds_left, std::ceil));
+  for (const std::string& channel : run.running) text += "  |  " + channel;
+  return text;
 }
 
 }  // namespace spotplan

@@ -1,12 +1,11 @@
 // The example folder through the binary. Planned without arguments it gives what it gave
 // before the program had a command line: the same standard output, error stream and
 // plan_out.xlsx, byte for byte, apart from the times of day that the zip entries of the
-// rewritten parts carry. The files in fixtures/demo_run were recorded from that build; they
+// rewritten parts carry; and its channels, planned side by side, print, log and write what
+// they do one at a time. The files in fixtures/demo_run were recorded from that build; they
 // change only with an intended change of the demo's plan (record them again with
 // `spotplan > stdout.txt 2> stderr.txt` in a copy of examples/demo).
 #include <gtest/gtest.h>
-
-#include <cstdint>
 
 #include "e2e_campaign.h"
 
@@ -17,49 +16,28 @@ namespace fs = std::filesystem;
 
 const fs::path source_dir = SPOTPLAN_SOURCE_DIR;
 
-void copy_demo(const fs::path& dir) {
-  for (const char* file : {"config.json", "brief.xlsx", "buying_conditions.xlsx", "plan.xlsx"}) {
-    fs::copy_file(source_dir / "examples" / "demo" / file, dir / file);
-  }
-}
-
-std::uint32_t little_endian(const std::string& bytes, std::size_t at, int size) {
-  std::uint32_t value = 0;
-  for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
-  return value;
-}
-
-// The package with the modification time and date of every entry zeroed, in its central
-// directory and in its local headers; everything else stays as it is.
-std::string without_entry_times(std::string zip) {
-  const std::size_t end = zip.rfind(std::string("PK\x05\x06", 4));
-  if (end == std::string::npos) return zip;
-  const std::uint32_t entries = little_endian(zip, end + 10, 2);
-  std::size_t central = little_endian(zip, end + 16, 4);
-  for (std::uint32_t i = 0; i < entries && zip.compare(central, 4, "PK\x01\x02", 4) == 0; ++i) {
-    zip.replace(central + 12, 4, 4, '\0');
-    const std::size_t local = little_endian(zip, central + 42, 4);
-    if (zip.compare(local, 4, "PK\x03\x04", 4) == 0) zip.replace(local + 10, 4, 4, '\0');
-    central += 46 + little_endian(zip, central + 28, 2) + little_endian(zip, central + 30, 2) +
-               little_endian(zip, central + 32, 2);
-  }
-  return zip;
-}
-
-TEST(DemoRun, WithoutArgumentsGivesTodaysOutputByteForByte) {
-  TempDir dir;
-  copy_demo(dir.path());
-  const RunResult run = run_spotplan(dir.path());
+TEST(DemoRun, WithoutArgumentsGivesTodaysOutputByteForByteAsOneChannelAtATimeDoes) {
+  TempDir demo;
+  copy_demo(demo.path());
+  std::string at_once;
+  const ComparableRun run = comparable_run(demo.path(), {}, at_once);
   EXPECT_EQ(run.exit_status, 0);
   const fs::path recorded = source_dir / "tests" / "e2e" / "fixtures" / "demo_run";
   EXPECT_EQ(run.out, read_file(recorded / "stdout.txt"));
   EXPECT_EQ(run.err, read_file(recorded / "stderr.txt"));
-  const std::string plan_out = read_file(dir / "plan_out.xlsx");
   const std::string expected = read_file(recorded / "plan_out.xlsx");
   ASSERT_FALSE(expected.empty());
-  EXPECT_EQ(plan_out.size(), expected.size());
-  EXPECT_TRUE(without_entry_times(plan_out) == without_entry_times(expected)) << "plan_out.xlsx differs";
-  EXPECT_NE(without_entry_times(read_file(dir / "plan.xlsx")), without_entry_times(plan_out)) << "labels written";
+  EXPECT_TRUE(run.plan_out == without_entry_times(expected)) << "plan_out.xlsx differs";
+  EXPECT_NE(without_entry_times(read_file(demo / "plan.xlsx")), run.plan_out) << "labels written";
+  EXPECT_TRUE(at_once.starts_with("Channels at once: ")) << at_once;
+
+  std::string one_at_once;
+  const ComparableRun one = comparable_run(demo.path(), {"--jobs", "1"}, one_at_once);
+  EXPECT_EQ(one.out, run.out);
+  EXPECT_EQ(one.err, run.err);
+  EXPECT_EQ(one.log, run.log);
+  EXPECT_TRUE(one.plan_out == run.plan_out) << "plan_out.xlsx differs";
+  EXPECT_TRUE(one_at_once.starts_with("Channels at once: 1 of 3 channels, --jobs 1, ")) << one_at_once;
 }
 
 TEST(DemoRun, CheckFindsNothingAndWritesOnlyTheLog) {

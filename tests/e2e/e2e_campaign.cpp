@@ -3,13 +3,48 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "inputs/text.h"
 
 namespace spotplan::testing {
+namespace {
+
+std::uint32_t little_endian(const std::string& bytes, std::size_t at, int size) {
+  std::uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+  return value;
+}
+
+}  // namespace
+
+void copy_demo(const std::filesystem::path& dir) {
+  for (const char* file : {"config.json", "brief.xlsx", "buying_conditions.xlsx", "plan.xlsx"}) {
+    std::filesystem::copy_file(std::filesystem::path(SPOTPLAN_SOURCE_DIR) / "examples" / "demo" / file, dir / file);
+  }
+}
+
+// The package with the modification time and date of every entry zeroed, in its central
+// directory and in its local headers; everything else stays as it is.
+std::string without_entry_times(std::string zip) {
+  const std::size_t end = zip.rfind(std::string("PK\x05\x06", 4));
+  if (end == std::string::npos) return zip;
+  const std::uint32_t entries = little_endian(zip, end + 10, 2);
+  std::size_t central = little_endian(zip, end + 16, 4);
+  for (std::uint32_t i = 0; i < entries && zip.compare(central, 4, "PK\x01\x02", 4) == 0; ++i) {
+    zip.replace(central + 12, 4, 4, '\0');
+    const std::size_t local = little_endian(zip, central + 42, 4);
+    if (zip.compare(local, 4, "PK\x03\x04", 4) == 0) zip.replace(local + 10, 4, 4, '\0');
+    central += 46 + little_endian(zip, central + 28, 2) + little_endian(zip, central + 30, 2) +
+               little_endian(zip, central + 32, 2);
+  }
+  return zip;
+}
+
 namespace {
 
 constexpr int channel_count = 4;
@@ -206,6 +241,25 @@ RunResult run_spotplan_in(const std::filesystem::path& cwd, const std::vector<st
   result.err = read_file(cwd / "stderr.txt");
   for (const auto& log : log_files(log_dir.empty() ? cwd : log_dir)) result.log += read_file(log);
   return result;
+}
+
+ComparableRun comparable_run(const std::filesystem::path& campaign, const std::vector<std::string>& arguments,
+                             std::string& at_once) {
+  TempDir dir;
+  for (const char* file : {"config.json", "brief.xlsx", "buying_conditions.xlsx", "plan.xlsx"}) {
+    std::filesystem::copy_file(campaign / file, dir / file);
+  }
+  const RunResult run = run_spotplan_in(dir.path(), arguments);
+  ComparableRun compared{run.exit_status, run.out, run.err, {}, without_entry_times(read_file(dir / "plan_out.xlsx"))};
+  for (const std::string& line : run.log_lines()) {
+    if (line.starts_with("Channels at once: ")) {
+      at_once = line;
+      continue;
+    }
+    const std::string kept = std::regex_replace(line, std::regex(dir.path().string()), "FOLDER");
+    compared.log += std::regex_replace(kept, std::regex(R"(log_[0-9_]+\.txt)"), "log.txt") + '\n';
+  }
+  return compared;
 }
 
 std::vector<std::filesystem::path> log_files(const std::filesystem::path& dir) {

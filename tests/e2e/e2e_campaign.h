@@ -82,6 +82,25 @@ RunResult run_spotplan(const std::filesystem::path& dir);
 // Standard output and the error stream are caught in files of cwd.
 RunResult run_spotplan_in(const std::filesystem::path& cwd, const std::vector<std::string>& arguments,
                           const std::filesystem::path& log_dir = {});
+// The four inputs of the example folder examples/demo, copied into dir.
+void copy_demo(const std::filesystem::path& dir);
+// The package with the modification time and date of every entry zeroed, in its central
+// directory and in its local headers; everything else stays as it is.
+std::string without_entry_times(std::string zip);
+
+// A run of the campaign in dir, in a copy of it, as two runs compare: the plan without the
+// times of its entries, the log without the folder's name, the log's own name and the line of
+// how many channels ran at once, which goes to at_once.
+struct ComparableRun {
+  int exit_status = -1;
+  std::string out;
+  std::string err;
+  std::string log;
+  std::string plan_out;
+};
+ComparableRun comparable_run(const std::filesystem::path& campaign, const std::vector<std::string>& arguments,
+                             std::string& at_once);
+
 // The log files (log_*.txt) of a folder.
 std::vector<std::filesystem::path> log_files(const std::filesystem::path& dir);
 

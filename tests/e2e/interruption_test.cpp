@@ -1,6 +1,6 @@
-// Runs that end while they copy plan.xlsx to plan_out.xlsx or save plan_out.xlsx: by Ctrl-C
-// (SIGINT), SIGTERM, SIGKILL, or a file-size limit below the plan. Whatever ends them,
-// plan_out.xlsx is the old file or the whole new one, and no temporary file stays behind.
+// Runs that end while they save plan_out.xlsx: by Ctrl-C (SIGINT), SIGTERM, SIGKILL, or a
+// file-size limit below the plan. Whatever ends them, plan_out.xlsx is the old file or the
+// whole new one, and no temporary file stays behind.
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An incompressible part stored in plan.xlsx, so that the copy and the save take long enough
+// An incompressible part stored in plan.xlsx, so that the save takes long enough
 // (they flush it to disk) to be caught in the act.
 constexpr std::size_t filler_bytes = std::size_t{8} << 20;
 
@@ -54,8 +54,8 @@ std::vector<std::string> strays(const fs::path& dir) {
   return names;
 }
 
-// Whether the run holds a file of the folder other than those: the temporary file of the copy
-// or the save (an unnamed one shows as "FOLDER/#12345 (deleted)").
+// Whether the run holds a file of the folder other than those: the temporary file of the save (an unnamed one shows as
+// "FOLDER/#12345 (deleted)").
 bool holds_temporary(const SpawnedRun& run, const fs::path& dir) {
   const std::string prefix = dir.string() + "/";
   for (const std::string& target : run.open_files()) {
@@ -84,12 +84,9 @@ class HeavyCampaign : public ::testing::Test {
 };
 TempDir* HeavyCampaign::campaign_ = nullptr;
 
-enum class Phase { copy, save };
-
 struct Interruption {
   const char* name;
   int signal;
-  Phase phase;
 };
 
 class InterruptionTest : public HeavyCampaign, public ::testing::WithParamInterface<Interruption> {};
@@ -102,14 +99,13 @@ TEST_P(InterruptionTest, LeavesNoTemporaryFileAndAWholePlanOut) {
   for (int attempt = 0; attempt < attempts && !caught; ++attempt) {
     TempDir dir;
     const fs::path folder = fresh_folder(dir);
+    // The plan of an earlier run: the run's save replaces it whole, or not at all.
+    const std::string earlier = "the plan of an earlier run";
+    write_file(folder / "plan_out.xlsx", earlier);
     SpawnedRun run(folder);
-    int episodes = 0;  // the first is the copy, the second the save
-    bool inside = false;
     while (run.running() && !caught) {
       const bool now = holds_temporary(run, folder) || !strays(folder).empty();
-      episodes += now && !inside ? 1 : 0;
-      inside = now;
-      if (!now || episodes != (p.phase == Phase::copy ? 1 : 2) || !run.pause()) continue;
+      if (!now || !run.pause()) continue;
       caught = holds_temporary(run, folder);
       if (caught) run.send(p.signal);
       run.resume();
@@ -117,11 +113,17 @@ TEST_P(InterruptionTest, LeavesNoTemporaryFileAndAWholePlanOut) {
     const RunEnd end = run.wait();
     if (!caught) continue;
     EXPECT_EQ(end.signal, p.signal) << end.err;
-    if (p.phase == Phase::copy) {
-      EXPECT_FALSE(fs::exists(folder / "plan_out.xlsx"));
+    // Caught before the rename, the save did not happen: plan_out.xlsx is still the earlier
+    // one; caught after it, it is the whole new plan.
+    const std::string after = read_file(folder / "plan_out.xlsx");
+    if (after == earlier) {
+      if (p.signal != SIGKILL) {
+        EXPECT_TRUE(
+            end.out.ends_with("Interrupted: nothing was saved; plan_out.xlsx is still the plan of the earlier run\n"))
+            << end.out;
+      }
     } else {
-      // The save did not happen: plan_out.xlsx is still the whole copy of the blank plan.
-      EXPECT_TRUE(read_file(folder / "plan_out.xlsx") == read_file(folder / "plan.xlsx")) << "not the copy";
+      EXPECT_TRUE(open_plan_out(folder)) << "not a whole plan";
     }
     if (p.signal == SIGKILL && !strays(folder).empty()) {
       // Nothing catches SIGKILL: a temporary file that had a name at that moment (the instant
@@ -131,19 +133,16 @@ TEST_P(InterruptionTest, LeavesNoTemporaryFileAndAWholePlanOut) {
     }
     EXPECT_EQ(strays(folder), std::vector<std::string>{});
   }
-  EXPECT_TRUE(caught) << "no run was caught copying or saving in " << attempts << " attempts";
+  EXPECT_TRUE(caught) << "no run was caught saving in " << attempts << " attempts";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptionTest,
-                         ::testing::Values(Interruption{"InterruptDuringCopy", SIGINT, Phase::copy},
-                                           Interruption{"InterruptDuringSave", SIGINT, Phase::save},
-                                           Interruption{"TerminateDuringCopy", SIGTERM, Phase::copy},
-                                           Interruption{"TerminateDuringSave", SIGTERM, Phase::save},
-                                           Interruption{"KillDuringCopy", SIGKILL, Phase::copy},
-                                           Interruption{"KillDuringSave", SIGKILL, Phase::save}),
+                         ::testing::Values(Interruption{"InterruptDuringSave", SIGINT},
+                                           Interruption{"TerminateDuringSave", SIGTERM},
+                                           Interruption{"KillDuringSave", SIGKILL}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// With a file-size limit below the plan, the copy's write fails with EFBIG instead of the
+// With a file-size limit below the plan, the save's write fails with EFBIG instead of the
 // process being killed by SIGXFSZ: the usual message, status 1, nothing left behind.
 TEST_F(HeavyCampaign, FileSizeLimitBelowThePlanEndsTheRunWithAMessage) {
   TempDir dir;
@@ -152,7 +151,8 @@ TEST_F(HeavyCampaign, FileSizeLimitBelowThePlanEndsTheRunWithAMessage) {
   const RunEnd end = run.wait();
   EXPECT_EQ(end.signal, 0);
   EXPECT_EQ(end.exit_status, 1);
-  EXPECT_EQ(end.err, "Error: cannot copy plan.xlsx to plan_out.xlsx: cannot write plan_out.xlsx: File too large\n");
+  EXPECT_EQ(end.err, "Error: plan_out.xlsx: cannot save: cannot write the package: Write error: File too large\n");
+  EXPECT_TRUE(end.out.ends_with("Interrupted: nothing was saved; there is no plan_out.xlsx yet\n")) << end.out;
   EXPECT_EQ(strays(folder), std::vector<std::string>{});
   EXPECT_FALSE(fs::exists(folder / "plan_out.xlsx"));
 }

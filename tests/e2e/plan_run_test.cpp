@@ -237,16 +237,16 @@ TEST_F(PlanRunTest, AnEarlierPlanOutIsReplaced) {
   }
 }
 
-TEST_F(PlanRunTest, WeekCoverageErrorLeavesPlanOutEqualToThePlan) {
+TEST_F(PlanRunTest, WeekCoverageErrorLeavesTheEarlierPlanOut) {
   set_brief_weeks(campaign_, {{23, 7}, {24, 7}, {25, 7}, {26, 7}});
-  write_plan_xlsx(path("plan_out.xlsx"), {campaign_.channel3});  // an earlier output, replaced by the copy
+  write_plan_xlsx(path("plan_out.xlsx"), {campaign_.channel3});  // an earlier output, kept
+  const std::string earlier = read_file(path("plan_out.xlsx"));
   write_and_run();
   EXPECT_EQ(result_.exit_status, 1);
   const std::string error = "Error: Day 2026-06-29 does not belong to either of ISO weeks mentioned in brief.";
   EXPECT_EQ(result_.out_lines().back(), error);
   EXPECT_EQ(result_.log_lines().back(), error);
-  ASSERT_TRUE(std::filesystem::exists(path("plan_out.xlsx")));
-  EXPECT_EQ(read_file(path("plan_out.xlsx")), read_file(path("plan.xlsx")));
+  EXPECT_EQ(read_file(path("plan_out.xlsx")), earlier);
 }
 
 // Formulas in the cells that the walk reads: the channel column, the show column and the

@@ -44,30 +44,68 @@ TerminalRun run_on_terminal(const std::filesystem::path& dir) {
 
 const std::string erase = "\r\x1b[K";
 
-TEST(ProgressLine, DrawnOnATerminalAndErasedBeforeEveryStatusLine) {
+// The lines drawn, each as it was drawn after the erase.
+std::vector<std::string> drawn_lines(const std::string& screen) {
+  std::vector<std::string> lines;
+  const std::string end = "\x1b[K";
+  for (std::size_t at = screen.find(erase); at != std::string::npos; at = screen.find(erase, at + 1)) {
+    const std::size_t from = at + erase.size();
+    const std::size_t to = screen.find(end, from);
+    if (to != std::string::npos && to > from && screen.find('\r', from) >= to)
+      lines.push_back(screen.substr(from, to - from));
+  }
+  return lines;
+}
+
+TEST(ProgressLine, ShowsTheWholeRunAndIsErasedBeforeEveryStatusLine) {
   TempDir dir;
   write_campaign(standard_campaign(), dir.path());
   const TerminalRun run = run_on_terminal(dir.path());
   ASSERT_EQ(run.exit_status, 0) << run.screen;
 
-  // Each channel's line says "preparing" while its start plan is built; the solver's first
-  // line follows at once and shows the start plan as the best plan so far.
-  for (const std::string tv : {"channel1 (1/3)  ", "channel2 (2/3)  ", "channel3 (3/3)  "}) {
-    const auto preparing = run.screen.find(erase + tv + "preparing\x1b[K");
-    ASSERT_NE(preparing, std::string::npos) << tv << " in\n" << run.screen;
-    const auto next = run.screen.find(erase, preparing + erase.size());
-    ASSERT_NE(next, std::string::npos);
-    const std::string first_solver_line = erase + tv + "0 s  best ";
-    EXPECT_EQ(run.screen.substr(next, first_solver_line.size()), first_solver_line) << run.screen;
+  // Every line gives the run's count of channels done, its time and at most how long the
+  // rest takes, then each channel being solved.
+  const std::regex run_line(R"([0-3]/3 done  \d+ s, at most (\d+ min )?\d+ s left(  \|  channel[123] .*)*)");
+  const std::vector<std::string> lines = drawn_lines(run.screen);
+  ASSERT_FALSE(lines.empty()) << run.screen;
+  EXPECT_TRUE(lines.front().starts_with("0/3 done  0 s, at most ")) << lines.front();
+  for (const std::string& line : lines) {
+    EXPECT_TRUE(std::regex_match(line, run_line)) << line;
   }
-  // Each status line starts on a clean line: right after the erased progress line.
+  // Each channel is shown while it is prepared, with its search's figures (a channel of this
+  // size ends within a second) and with the plan it keeps; once a plan was shown, never "no
+  // plan yet" again.
+  for (const std::string tv : {"channel1", "channel2", "channel3"}) {
+    const std::regex best(tv + R"( \d+ s best [\d,.]+)");
+    const std::regex solving(tv + R"( \d+ s (best|no plan yet))");
+    const std::regex none(tv + R"( \d+ s no plan yet)");
+    bool shown_best = false;
+    bool shown_preparing = false;
+    bool shown_solving = false;
+    bool shown_kept = false;
+    for (const std::string& line : lines) {
+      shown_kept = shown_kept || line.find(tv + " keeps ") != std::string::npos;
+      shown_preparing = shown_preparing || line.find(tv + " preparing") != std::string::npos;
+      shown_solving = shown_solving || std::regex_search(line, solving);
+      if (shown_best) {
+        EXPECT_FALSE(std::regex_search(line, none)) << line;
+      }
+      shown_best = shown_best || std::regex_search(line, best);
+    }
+    EXPECT_TRUE(shown_preparing) << tv << " in\n" << run.screen;
+    EXPECT_TRUE(shown_solving) << tv << " in\n" << run.screen;
+    // When its search is over, the plan that it keeps.
+    EXPECT_TRUE(shown_kept) << tv << " in\n" << run.screen;
+  }
+  // Each status line starts on a clean line: right after the erased progress line, or after
+  // the line before it.
   for (const char* status : {"channel1       \tSuccess", "channel2       \tSuccess", "channel3       \tSuccess"}) {
     const auto at = run.screen.find(status);
     ASSERT_NE(at, std::string::npos) << status;
-    EXPECT_EQ(run.screen.substr(at - erase.size(), erase.size()), erase) << status;
+    EXPECT_TRUE(run.screen.substr(at - erase.size(), erase.size()) == erase || run.screen[at - 1] == '\n') << status;
   }
   // Nothing of the line is left at the end of the run.
-  const auto last_progress = run.screen.rfind("channel3 (3/3)");
+  const auto last_progress = run.screen.rfind(" done  ");
   const auto last_erase = run.screen.rfind(erase);
   EXPECT_GT(last_erase, last_progress);
 }
@@ -84,7 +122,7 @@ TEST(ProgressLine, NothingOfItWithoutATerminal) {
     EXPECT_TRUE(std::regex_match(line, std::regex(R"(Warning: .*|channel\d {7}\t(Success|Failed))"))) << line;
   }
   EXPECT_FALSE(run.log.empty());
-  EXPECT_EQ(run.log.find("(1/3)"), std::string::npos);
+  EXPECT_EQ(run.log.find(" done  "), std::string::npos);
   EXPECT_EQ(run.log.find('\x1b'), std::string::npos);
 }
 
@@ -117,14 +155,15 @@ TEST(ResultsTableOnATerminal, FollowsTheStatusLinesAndTheClosingWarning) {
   for (std::size_t at = 0, end; (end = table.find('\n', at)) != std::string::npos; at = end + 1) {
     on_screen += table.substr(at, end - at) + "\r\n";
   }
-  // After channel2's status line, while the rules that keep it from a plan are looked for,
-  // the line says so; it is erased before the warnings that name them.
+  // While the rules that keep channel2 from a plan are looked for, the line says so; its
+  // status line is followed by the warnings that name them, as one channel's lines.
+  const auto finding = run.screen.find("channel2 finding why there is no plan");
+  ASSERT_NE(finding, std::string::npos) << run.screen;
   const std::string failed = "channel2       \tFailed\r\n";
-  const std::string finding = erase + "channel2 (2/3)  finding why there is no plan\x1b[K" + erase;
   const auto after_failed = run.screen.find(failed);
   ASSERT_NE(after_failed, std::string::npos) << run.screen;
-  EXPECT_EQ(run.screen.substr(after_failed + failed.size(), finding.size() + 18), finding + "Warning: channel2:")
-      << run.screen;
+  EXPECT_LT(finding, after_failed);
+  EXPECT_EQ(run.screen.substr(after_failed + failed.size(), 18), "Warning: channel2:") << run.screen;
 
   const auto status = run.screen.find("channel3       \tSuccess");
   const auto warning = run.screen.find("Warning: Some of TVs were not solved");

@@ -250,12 +250,11 @@ TEST(ReportRun, EveryFigureOfTheDemoReportMatchesThePlanWritten) {
   EXPECT_EQ(number_of(channels.cell(total, col["Preselected airings"])), preselected);
 }
 
-// A report from an earlier run, beside that run's plan_out.xlsx, is removed as soon as a
-// new run replaces plan_out.xlsx; a run that stops before that leaves both as they were.
+// A report from an earlier run, beside that run's plan_out.xlsx, is replaced only once a new
+// run has saved its plan; a run that stops before its save leaves both as they were.
 struct StaleCase {
   const char* what;
   void (*break_inputs)(Campaign&, const std::filesystem::path&);
-  bool plan_out_replaced;
 };
 
 void PrintTo(const StaleCase& c, std::ostream* os) { *os << c.what; }
@@ -277,29 +276,22 @@ TEST_P(StaleReport, NeverStandsBesideAnotherPlan) {
   GetParam().break_inputs(campaign, dir.path());
   const RunResult run = run_spotplan(dir.path());
   EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
-  if (GetParam().plan_out_replaced) {
-    EXPECT_EQ(read_file(dir / "plan_out.xlsx"), read_file(dir / "plan.xlsx"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "plan_report.xlsx"));
-  } else {
-    EXPECT_EQ(read_file(dir / "plan_out.xlsx"), earlier_plan);
-    EXPECT_EQ(read_file(dir / "plan_report.xlsx"), earlier_report);
-  }
+  EXPECT_EQ(read_file(dir / "plan_out.xlsx"), earlier_plan);
+  EXPECT_EQ(read_file(dir / "plan_report.xlsx"), earlier_report);
   // No table in a run that stopped: the log ends with the error.
   EXPECT_EQ(run.log_lines().back().rfind("Error: ", 0), 0u) << run.log_lines().back();
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, StaleReport,
-                         ::testing::Values(StaleCase{"an error while planning, after the copy",
+                         ::testing::Values(StaleCase{"an error once the plans were read",
                                                      [](Campaign& c, const std::filesystem::path& dir) {
                                                        set_brief_weeks(c, {{23, 7}, {24, 7}, {25, 7}, {26, 7}});
                                                        write_campaign(c, dir);
-                                                     },
-                                                     true},
-                                           StaleCase{"an error before the copy",
+                                                     }},
+                                           StaleCase{"an error before the plans were read",
                                                      [](Campaign&, const std::filesystem::path& dir) {
                                                        std::filesystem::remove(dir / "buying_conditions.xlsx");
-                                                     },
-                                                     false}));
+                                                     }}));
 
 TEST(ReportRun, RedirectedOutputPrintsNoTableButTheLogEndsWithIt) {
   TempDir dir;

@@ -13,7 +13,10 @@
 namespace spotplan::testing {
 
 SpawnedRun::SpawnedRun(const std::filesystem::path& dir, std::optional<rlim_t> file_size_limit,
-                       std::optional<rlim_t> address_space_limit) {
+                       std::optional<rlim_t> address_space_limit, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv{const_cast<char*>(SPOTPLAN_BINARY)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   const std::string out = (outputs_ / "stdout.txt").string();
   const std::string err = (outputs_ / "stderr.txt").string();
   pid_ = ::fork();
@@ -32,7 +35,7 @@ SpawnedRun::SpawnedRun(const std::filesystem::path& dir, std::optional<rlim_t> f
     }
     // The test's own signal settings are not the program's.
     for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) std::signal(signal_number, SIG_DFL);
-    ::execl(SPOTPLAN_BINARY, SPOTPLAN_BINARY, static_cast<char*>(nullptr));
+    ::execv(SPOTPLAN_BINARY, argv.data());
     ::_exit(127);
   }
 }

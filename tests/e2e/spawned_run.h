@@ -27,10 +27,11 @@ struct RunEnd {
 
 class SpawnedRun {
  public:
-  // Starts the binary in dir, with standard output and error going to files outside dir,
-  // under the limits given (bytes): RLIMIT_FSIZE, RLIMIT_AS.
+  // Starts the binary in dir with the arguments, with standard output and error going to
+  // files outside dir, under the limits given (bytes): RLIMIT_FSIZE, RLIMIT_AS.
   explicit SpawnedRun(const std::filesystem::path& dir, std::optional<rlim_t> file_size_limit = std::nullopt,
-                      std::optional<rlim_t> address_space_limit = std::nullopt);
+                      std::optional<rlim_t> address_space_limit = std::nullopt,
+                      const std::vector<std::string>& arguments = {});
   ~SpawnedRun();
   SpawnedRun(const SpawnedRun&) = delete;
   SpawnedRun& operator=(const SpawnedRun&) = delete;

@@ -11,7 +11,10 @@ struct LineCase {
   Action action;
   std::string folder;
   std::string error;
+  std::optional<int> jobs = std::nullopt;
 };
+
+const std::string bad_jobs = "--jobs takes a whole number of channels from 1 to 1024, found ";
 
 TEST(CommandLine, ArgumentsGiveTheActionTheFolderOrTheProblem) {
   const LineCase cases[] = {
@@ -35,6 +38,16 @@ TEST(CommandLine, ArgumentsGiveTheActionTheFolderOrTheProblem) {
       {{"-x", "--"}, Action::usage_error, "", "unknown option \"-x\""},
       {{"spring", "--", "-x"}, Action::usage_error, "", "one campaign folder at most, found 2: \"spring\" and \"-x\""},
       {{"--", ""}, Action::usage_error, "", "the campaign folder is an empty name"},
+      {{"--jobs", "4", "spring"}, Action::plan, "spring", "", 4},
+      {{"--jobs=1024"}, Action::plan, "", "", 1024},
+      {{"--check", "--jobs=1"}, Action::check, "", "", 1},
+      {{"--jobs"}, Action::usage_error, "", "--jobs needs a number of channels"},
+      {{"--jobs", "0"}, Action::usage_error, "", bad_jobs + "\"0\""},
+      {{"--jobs=1025"}, Action::usage_error, "", bad_jobs + "\"1025\""},
+      {{"--jobs=-1"}, Action::usage_error, "", bad_jobs + "\"-1\""},
+      {{"--jobs=2.5"}, Action::usage_error, "", bad_jobs + "\"2.5\""},
+      {{"--jobs="}, Action::usage_error, "", bad_jobs + "\"\""},
+      {{"--jobs", "x"}, Action::usage_error, "", bad_jobs + "\"x\""},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -42,6 +55,7 @@ TEST(CommandLine, ArgumentsGiveTheActionTheFolderOrTheProblem) {
     EXPECT_EQ(line.action, c.action);
     EXPECT_EQ(line.folder, c.folder);
     EXPECT_EQ(line.error, c.error);
+    EXPECT_EQ(line.jobs, c.jobs);
   }
 }
 
