@@ -19,6 +19,7 @@ DayRange days_between(const BriefInfo& brief, int day_cnt, Date first, Date last
 
 void set_where_spots_air(ChannelRules& r, const BriefInfo& brief, const TVInfo& tv_info,
                          const std::vector<ShowInfo>& shows) {
+  r.first_weekday = iso_weekday(date_of(brief, 0));
   r.show_days.assign(static_cast<std::size_t>(r.show_cnt) * static_cast<std::size_t>(r.day_cnt), 0);
   for (int i = 0; i < r.show_cnt; ++i) {
     const ShowInfo& show = shows[static_cast<std::size_t>(i)];

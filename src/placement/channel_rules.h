@@ -81,6 +81,7 @@ struct ChannelRules {
   // Where a spot may air at all. A placement that one of these rules rules out, or that
   // falls into a week of no budget, has its mark in allowed_marks cleared.
   std::vector<unsigned char> show_days;      // per show and day: its dates and weekdays allow an airing
+  int first_weekday = 1;                     // of campaign day 0: 1 for Monday to 7 for Sunday
   std::vector<DayRange> flights;             // per spot
   std::optional<DayRange> pause;             // the channel's pause, when the brief gives both ends
   std::vector<unsigned char> allowed_marks;  // per placement, in the order of placement()
@@ -113,6 +114,7 @@ struct ChannelRules {
     return show_days[static_cast<std::size_t>(i) * static_cast<std::size_t>(day_cnt) + static_cast<std::size_t>(j)] !=
            0;
   }
+  int weekday(int j) const { return (first_weekday - 1 + j) % 7 + 1; }
   const AiringFigures& show(int i) const { return shows[static_cast<std::size_t>(i)]; }
   double selling_price(int i, int k) const {
     return show_spot_selling_prices[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)];

@@ -157,6 +157,16 @@ TestChannel preselections_that_cannot_air() {
   return c;
 }
 
+// A label on a red cell before its spot's flight: widening the flight alone would not let
+// it air.
+TestChannel preselection_breaking_two_rules() {
+  TestChannel c = on_sheet(make_channel(monday, 7, 2, 2, 1000.0));
+  c.shows[0].allowed_dates[1] = false;
+  c.brief.spots_info[1].spot_start_date = c.day(3);
+  c.shows[0].preselected_spots[1] = 1;
+  return c;
+}
+
 // The client budget typed 10 EUR for 1,000: the preselections alone exceed the window and
 // the caps of both spots.
 TestChannel budget_typed_a_hundred_times_too_small() {
@@ -223,8 +233,8 @@ const PlantedCase planted_cases[] = {
       "parameter tv_show_param_max_spots_in_3_days to 2"}},
     {"week with zero share that holds a preselection",
      preselection_in_zero_share_week,
-     {"Warning: tva: the preselected spot A in show Show 0 on 2026-05-06 cannot air there: ISO week 19 has a share of "
-      "0 of the weekly GRP budgets: remove it from the day cells of plan.xlsx or give the week a weekly GRP budget "
+     {"Warning: tva: the preselected spot A in show Show 0 on 2026-05-06 cannot air there: ISO week 19 has a GRP "
+      "budget of 0 in the brief: remove it from the day cells of plan.xlsx or give the week a weekly GRP budget "
       "(brief, below the week numbers right of weekly_grp_budgets_col)"}},
     {"pause over every allowed day",
      pause_over_every_allowed_day,
@@ -245,8 +255,8 @@ const PlantedCase planted_cases[] = {
       "(brief, below the week numbers right of weekly_grp_budgets_col) to a share of at least 0.834"}},
     {"preselection on a day that the plan forbids",
      preselection_on_forbidden_day,
-     {"Warning: tva: the preselected spot A in show Show 0 on 2026-05-05 cannot air there: its cell has the fill that "
-      "color_to_avoid marks as a day the show is not available: remove it from the day cells of plan.xlsx"}},
+     {"Warning: tva: the preselected spot A in show Show 0 on 2026-05-05 cannot air there: its day cell has the fill "
+      "colour of color_to_avoid: remove it from the day cells of plan.xlsx"}},
     {"spot shares too small",
      spot_shares_too_small,
      {"Warning: tva: the caps per spot let the airings sell for at most 608.00 EUR, " + lower_side_1000 +
@@ -255,13 +265,17 @@ const PlantedCase planted_cases[] = {
     {"preselections that cannot air",
      preselections_that_cannot_air,
      {"Warning: tva: the preselected spot A in show Show 0 on 2026-05-05 (plan.xlsx sheet \"Nova\" cell M7) cannot "
-      "air there: its cell has the fill that color_to_avoid marks as a day the show is not available: remove it from "
-      "that cell",
+      "air there: its day cell has the fill colour of color_to_avoid: remove it from that cell",
       "Warning: tva: the preselected spot B in show Show 1 on 2026-05-06 (plan.xlsx sheet \"Nova\" cell N8) cannot "
-      "air there: spot B flies from 2026-05-07 to 2026-05-10: remove it from that cell or widen the spot's flight "
+      "air there: spot B airs from 2026-05-07 to 2026-05-10: remove it from that cell or widen the spot's flight "
       "(brief columns spots_info_start_date_col and spots_info_end_date_col)",
       "Warning: tva: the preselected spot A in show Show 1 on 2026-05-09 (plan.xlsx sheet \"Nova\" cell Q8) cannot "
       "air there: 2026-05-09 is a Saturday and the show airs on 1,2,3,4,5: remove it from that cell"}},
+    {"preselection that breaks two rules",
+     preselection_breaking_two_rules,
+     {"Warning: tva: the preselected spot B in show Show 0 on 2026-05-05 (plan.xlsx sheet \"Nova\" cell M7) cannot "
+      "air there: its day cell has the fill colour of color_to_avoid; spot B airs from 2026-05-07 to 2026-05-10: "
+      "remove it from that cell"}},
     {"GRP target and three-day cap",
      grp_target_and_three_day_cap,
      {"Warning: tva: show Show 0 has 2 preselected airings in the three days from 2026-05-04 to 2026-05-06, while the "
@@ -273,8 +287,8 @@ const PlantedCase planted_cases[] = {
     {"affinity and zero-share week",
      affinity_and_zero_share_week,
      // Without the preselection show 1 carries seven of the ten airings, in week 20.
-     {"Warning: tva: the preselected spot A in show Show 0 on 2026-05-06 cannot air there: ISO week 19 has a share of "
-      "0 of the weekly GRP budgets: remove it from the day cells of plan.xlsx or give the week a weekly GRP budget "
+     {"Warning: tva: the preselected spot A in show Show 0 on 2026-05-06 cannot air there: ISO week 19 has a GRP "
+      "budget of 0 in the brief: remove it from the day cells of plan.xlsx or give the week a weekly GRP budget "
       "(brief, below the week numbers right of weekly_grp_budgets_col)",
       "Warning: tva: the affinity target asks for TRP of at least 1.5 times the GRPs, above every show's affinity "
       "(the highest is 1.2, of show Show 1), while the best affinity a plan can reach within the budget window and "

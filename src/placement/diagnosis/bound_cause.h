@@ -7,23 +7,9 @@
 #include <vector>
 
 #include "placement/channel_rules.h"
+#include "placement/preselection_conflicts.h"
 
 namespace spotplan::diagnosis {
-
-// The rule that a preselected airing breaks by itself.
-enum class Conflict {
-  avoided_cell,         // its day cell has the avoided fill
-  weekday,              // the show does not air on that weekday
-  flight,               // the day lies outside the spot's flight
-  pause,                // the day lies in the channel's pause
-  week_without_budget,  // the day lies in a brief week of share 0
-};
-
-struct ImpossiblePreselection {
-  Placement airing;
-  Conflict conflict = Conflict::avoided_cell;
-  std::int64_t week = 0;  // the brief's week of share 0
-};
 
 // The preselected days of one show within three days in a row, more than the cap allows.
 struct CrowdedDays {
@@ -55,7 +41,7 @@ struct BoundCause {
     affinity_out_of_reach,   // no plan that sells for the window's lower side reaches the target
   };
   Kind kind = Kind::selling_out_of_reach;
-  std::vector<ImpossiblePreselection> impossible;
+  std::vector<ImpossiblePreselection> impossible;  // without their breaches of the three-day cap
   std::vector<CrowdedDays> crowded;
   std::vector<CapExcess> over;
   // What the rule asks (euros, GRPs, an affinity) and the most that the other rules allow.

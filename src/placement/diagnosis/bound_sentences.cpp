@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "inputs/plan_cells.h"
-#include "placement/campaign_calendar.h"
 #include "placement/channel_rules.h"
 #include "placement/diagnosis/sentence_context.h"
 
@@ -18,41 +17,18 @@ namespace {
 // Preselections that cannot air where they stand get a console line each, up to this many.
 constexpr std::size_t told_preselections = 10;
 
-// Why a preselected airing cannot air where it stands, and the change besides removing it.
-struct Reason {
-  std::string why;
-  std::string or_else;
-};
-
-Reason reason(const Context& c, const ImpossiblePreselection& p) {
-  const ShowInfo& show = c.show(p.airing.show);
-  const SpotInfo& spot = c.brief.spots_info[static_cast<std::size_t>(p.airing.spot)];
-  switch (p.conflict) {
-    case Conflict::avoided_cell:
-      return {"its cell has the fill that color_to_avoid marks as a day the show is not available", ""};
-    case Conflict::weekday: {
-      const int weekday = iso_weekday(c.date_of(p.airing.day));
-      std::vector<std::string> days;
-      for (int d : show.allowed_days) days.push_back(std::to_string(d));
-      std::string airs = "the show airs on ";
-      for (std::size_t n = 0; n < days.size(); ++n) airs += (n > 0 ? "," : "") + days[n];
-      if (days.empty()) airs = "the show airs on no weekday";
-      return {fmt::format("{} is a {} and {}", c.date(p.airing.day), weekday_name(weekday), airs), ""};
-    }
+// The change besides removing a preselection that breaks this rule alone.
+std::string or_else(Conflict rule) {
+  switch (rule) {
     case Conflict::flight:
-      return {fmt::format("{} flies from {} to {}", c.spot_name(p.airing.spot), text_form(spot.spot_start_date),
-                          text_form(spot.spot_end_date)),
-              " or widen the spot's flight (brief columns spots_info_start_date_col and spots_info_end_date_col)"};
+      return " or widen the spot's flight (brief columns spots_info_start_date_col and spots_info_end_date_col)";
     case Conflict::pause:
-      return {fmt::format("the channel pauses from {} to {}",
-                          text_form(std::chrono::floor<std::chrono::days>(c.tv_info.pause_start->at)),
-                          text_form(std::chrono::floor<std::chrono::days>(c.tv_info.pause_end->at))),
-              " or shorten the pause (brief columns tv_info_pause_start_date_col and tv_info_pause_end_date_col)"};
+      return " or shorten the pause (brief columns tv_info_pause_start_date_col and tv_info_pause_end_date_col)";
     case Conflict::week_without_budget:
-      return {fmt::format("ISO week {} has a share of 0 of the weekly GRP budgets", p.week),
-              " or give the week a weekly GRP budget (brief, below the week numbers right of weekly_grp_budgets_col)"};
+      return " or give the week a weekly GRP budget (brief, below the week numbers right of weekly_grp_budgets_col)";
+    default:
+      return "";
   }
-  return {};
 }
 
 std::vector<Told> impossible_preselections(const Context& c) {
@@ -61,10 +37,14 @@ std::vector<Told> impossible_preselections(const Context& c) {
   for (std::size_t n = 0; n < impossible.size(); ++n) {
     const ImpossiblePreselection& p = impossible[n];
     const std::string cell = day_cells(c.show(p.airing.show), {p.airing.day});
-    const Reason r = reason(c, p);
-    const std::string sentence = fmt::format("{}: the preselected {}{} cannot air there: {}: remove it from {}{}", c.tv,
-                                             c.airing(p.airing), cell.empty() ? "" : " (" + cell + ")", r.why,
-                                             cell.empty() ? "the day cells of plan.xlsx" : "that cell", r.or_else);
+    std::vector<std::string> reasons;
+    for (const Breach& breach : p.breaches)
+      reasons.push_back(breach_reason(c.cm.rules, c.brief, c.tv, c.show(p.airing.show), p.airing, breach));
+    const std::string sentence =
+        fmt::format("{}: the preselected {}{} cannot air there: {}: remove it from {}{}", c.tv, c.airing(p.airing),
+                    cell.empty() ? "" : " (" + cell + ")", joined(reasons, "; "),
+                    cell.empty() ? "the day cells of plan.xlsx" : "that cell",
+                    p.breaches.size() == 1 ? or_else(p.breaches.front().rule) : std::string());
     if (n < told_preselections) {
       told.push_back({sentence, {}});
     } else {

@@ -46,11 +46,6 @@ std::string brief_number(const Number& number) {
   return number.is_whole ? fmt::format("{}", std::llround(number.value)) : text_form(number.value);
 }
 
-std::string weekday_name(int weekday) {
-  static const char* const names[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-  return weekday >= 1 && weekday <= 7 ? names[weekday - 1] : "?";
-}
-
 std::string day_cells(const ShowInfo& show, const std::vector<int>& days) {
   if (show.sheet_name.empty() || show.row <= 0 || show.first_day_col <= 0 || days.empty()) return "";
   std::vector<std::string> cells;

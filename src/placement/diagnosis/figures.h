@@ -24,8 +24,6 @@ std::string percent(double factor);
 // A number of the brief as the workbook stored it: "1000", "12.5".
 std::string brief_number(const Number& number);
 
-// "Monday" for 1 to "Sunday" for 7.
-std::string weekday_name(int weekday);
 // Where the show's day cells stand: `plan.xlsx sheet "Nova" cell M7`, `plan.xlsx sheet
 // "Nova" cells M7 and N7`; empty for a show row that was read from no sheet.
 std::string day_cells(const ShowInfo& show, const std::vector<int>& days);

@@ -60,29 +60,16 @@ CapExcess excess(int spot, std::int64_t week, double sold, double cap) {
 
 RuleChange lifting(const Family& family) { return RuleChange{{family}, {}, std::nullopt, 1.0}; }
 
+// The preselections that a rule of their own airing rules out; the ones only beyond the
+// three-day cap are the crowded days' bound.
 std::vector<Found> impossible_preselections(const ChannelRules& r, const std::vector<ShowInfo>& shows) {
   BoundCause cause = cause_of(BoundCause::Kind::impossible_preselections);
   RuleChange part;
-  for (const Placement& p : r.preselections) {
-    const ShowInfo& show = shows[static_cast<std::size_t>(p.show)];
-    std::optional<ImpossiblePreselection> found;
-    if (!show.allowed_dates[static_cast<std::size_t>(p.day)]) {
-      found = ImpossiblePreselection{p, Conflict::avoided_cell, 0};
-    } else if (!r.airs_on(p.show, p.day)) {
-      found = ImpossiblePreselection{p, Conflict::weekday, 0};
-    } else if (!r.flights[static_cast<std::size_t>(p.spot)].contains(p.day)) {
-      found = ImpossiblePreselection{p, Conflict::flight, 0};
-    } else if (r.pause && r.pause->contains(p.day)) {
-      found = ImpossiblePreselection{p, Conflict::pause, 0};
-    } else {
-      for (int w : r.week_caps_of_day[static_cast<std::size_t>(p.day)]) {
-        const WeekCap& week = r.week_caps[static_cast<std::size_t>(w)];
-        if (week.budget == 0.0) found = {p, Conflict::week_without_budget, week.week};
-      }
-    }
-    if (!found) continue;
-    cause.impossible.push_back(*found);
-    part.dropped.push_back(p);
+  for (ImpossiblePreselection& p : preselections_that_cannot_air(r, shows)) {
+    std::erase_if(p.breaches, [](const Breach& b) { return b.rule == Conflict::three_day_cap; });
+    if (p.breaches.empty()) continue;
+    part.dropped.push_back(p.airing);
+    cause.impossible.push_back(std::move(p));
   }
   if (cause.impossible.empty()) return {};
   return {finding(Rule::preselections, std::move(cause), std::move(part), impossible_preselections)};
