@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fstream>
 
 #include "e2e_campaign.h"
 #include "generated_campaign.h"
@@ -41,6 +42,13 @@ bool has_line(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+std::vector<pid_t> children_of(pid_t parent) {
+  std::ifstream file("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+  std::vector<pid_t> children;
+  for (pid_t child = 0; file >> child;) children.push_back(child);
+  return children;
+}
+
 std::string log_of(const std::filesystem::path& dir) {
   const auto logs = log_files(dir);
   return logs.size() == 1 ? read_file(logs.front()) : "";
@@ -59,10 +67,13 @@ TEST(SolverFailure, KilledSolverKeepsTheStartPlansAndTellsTheChannelWithoutOne) 
   for (int attempt = 0; attempt < 10 && !caught; ++attempt) {
     for (const auto& log : log_files(dir.path())) std::filesystem::remove(log);
     SpawnedRun run(dir.path());
-    // Until channel3, the last, is summed up: after it, a child of the run is no solver's
-    // (the leak checker of the sanitizer build starts one as the run ends).
+    // The solver processes are the children of the channels' processes, the run's children.
+    // Until channel3, the last, is summed up: after it, the leak checker of the sanitizer
+    // build may start a process of its own as the run ends.
     while (run.running() && log_of(dir.path()).find("TV:channel3 ") == std::string::npos) {
-      if (const pid_t solver = run.first_child(); solver > 0) ::kill(solver, SIGKILL);
+      for (const pid_t channel : children_of(run.pid())) {
+        for (const pid_t solver : children_of(channel)) ::kill(solver, SIGKILL);
+      }
     }
     const RunEnd end = run.wait();
     const std::vector<std::string> log = lines_of(log_of(dir.path()));

@@ -38,6 +38,8 @@ TEST(CommandLine, ArgumentsGiveTheActionTheFolderOrTheProblem) {
       {{"-x", "--"}, Action::usage_error, "", "unknown option \"-x\""},
       {{"spring", "--", "-x"}, Action::usage_error, "", "one campaign folder at most, found 2: \"spring\" and \"-x\""},
       {{"--", ""}, Action::usage_error, "", "the campaign folder is an empty name"},
+      {{"--jobs", "2", "--", "-x"}, Action::plan, "-x", "", 2},
+      {{"--", "--jobs", "2"}, Action::usage_error, "", "one campaign folder at most, found 2: \"--jobs\" and \"2\""},
       {{"--jobs", "4", "spring"}, Action::plan, "spring", "", 4},
       {{"--jobs=1024"}, Action::plan, "", "", 1024},
       {{"--check", "--jobs=1"}, Action::check, "", "", 1},
@@ -63,6 +65,8 @@ TEST(CommandLine, TheUsageListsEveryOptionInOneColumn) {
   const std::string text = usage_text();
   EXPECT_NE(text.find("\n"
                       "  --check    read and check every input, solve nothing, write only the log\n"
+                      "  --jobs N   plan at most N channels at once (by default as many as the cores\n"
+                      "             it may run on, fewer when memory would not hold them)\n"
                       "  --help     show this text\n"
                       "  --version  show the versions of spotplan and of the CBC solver\n"
                       "\n"),
